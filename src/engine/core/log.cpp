@@ -1,0 +1,31 @@
+#include "engine/core/log.hpp"
+
+#include <cstdio>
+
+namespace engine::log {
+namespace {
+
+Sink currentSink = nullptr;
+
+const char* prefix(Level level) {
+  switch (level) {
+    case Level::INFO: return "";
+    case Level::WARN: return "warning: ";
+    case Level::ERROR: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void write(Level level, std::string_view line) {
+  if (currentSink) {
+    currentSink(level, line);
+    return;
+  }
+  std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+}
+
+void setSink(Sink sink) { currentSink = sink; }
+
+}  // namespace engine::log

@@ -1,0 +1,101 @@
+#include "engine/display/renderContext.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+SDL_Color toSdl(Color c) {
+  auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+SDL_Vertex vertex(Point p, SDL_Color color, float u = 0, float v = 0) {
+  return {{p.x, p.y}, color, {u, v}};
+}
+
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer) : sdl(renderer), cache(renderer) {}
+
+float RenderContext::pixelScale() const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl, &sx, &sy);
+  return std::max(1.f, std::min(sx, sy));
+}
+
+void RenderContext::drawTexture(const Texture& texture, SourceRect source,
+                                const std::array<Point, 4>& corners, Color tint) {
+  const float tw = static_cast<float>(texture.width());
+  const float th = static_cast<float>(texture.height());
+  const float u0 = source.x / tw, v0 = source.y / th;
+  const float u1 = (source.x + source.w) / tw, v1 = (source.y + source.h) / th;
+  const SDL_Color color = toSdl(tint);
+  const SDL_Vertex vertices[4] = {vertex(corners[0], color, u0, v0), vertex(corners[1], color, u1, v0),
+                                  vertex(corners[2], color, u1, v1), vertex(corners[3], color, u0, v1)};
+  static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl, texture.handle(), vertices, 4, INDICES, 6);
+}
+
+void RenderContext::fillConvex(std::span<const Point> polygon, Color color) {
+  if (polygon.size() < 3) return;
+  const SDL_Color c = toSdl(color);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(polygon.size());
+  for (const Point p : polygon) vertices.push_back(vertex(p, c));
+  std::vector<int> indices;
+  indices.reserve((polygon.size() - 2) * 3);
+  for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) {
+    indices.insert(indices.end(), {0, i, i + 1});
+  }
+  SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+void RenderContext::strokePolyline(std::span<const Point> points, float width, Color color,
+                                   bool closed) {
+  const std::size_t n = points.size();
+  if (n < 2 || width <= 0) return;
+  const std::size_t segments = closed ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Point a = points[i];
+    const Point b = points[(i + 1) % n];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::hypot(dx, dy);
+    if (length <= 0) continue;
+    const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+    // Extend each segment by half the width so that joints have no gaps.
+    const float ex = dx / length * width / 2, ey = dy / length * width / 2;
+    const Point quad[4] = {{a.x - ex + nx, a.y - ey + ny}, {b.x + ex + nx, b.y + ey + ny},
+                           {b.x + ex - nx, b.y + ey - ny}, {a.x - ex - nx, a.y - ey - ny}};
+    fillConvex(quad, color);
+  }
+}
+
+RenderContext::ClipScope RenderContext::pushClip(Bounds contentRect) {
+  clips.push_back(clips.empty() ? contentRect : clips.back().intersect(contentRect));
+  applyClip();
+  return ClipScope(this);
+}
+
+RenderContext::ClipScope::~ClipScope() {
+  if (!owner) return;
+  owner->clips.pop_back();
+  owner->applyClip();
+}
+
+void RenderContext::applyClip() {
+  if (clips.empty()) {
+    SDL_RenderSetClipRect(sdl, nullptr);
+    return;
+  }
+  const Bounds& b = clips.back();
+  if (b.isEmpty()) return;  // nothing is drawn then: see isClippedAway()
+  const SDL_Rect rect{static_cast<int>(std::floor(b.xMin)), static_cast<int>(std::floor(b.yMin)),
+                      static_cast<int>(std::ceil(b.width())), static_cast<int>(std::ceil(b.height()))};
+  SDL_RenderSetClipRect(sdl, &rect);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/display/texture.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+namespace {
+
+// One line per missing picture, however often it is asked for.
+SDL_Surface* loadSurface(const std::string& name) {
+  static std::unordered_set<std::string> reported;
+  const auto path = files::resourcePath(name);
+  SDL_Surface* surface = path ? IMG_Load(path->c_str()) : nullptr;
+  if (!surface && reported.insert(name).second) log::warn("picture '{}' not found", name);
+  return surface;
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Texture* t, int widthPx, int heightPx) : texture(t), w(widthPx), h(heightPx) {}
+Texture::~Texture() {
+  if (texture) SDL_DestroyTexture(texture);
+}
+
+std::shared_ptr<Texture> makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (!texture) {
+    log::warn("texture: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return std::make_shared<Texture>(texture, surface->w, surface->h);
+}
+
+std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
+  if (auto it = textures.find(name); it != textures.end()) return it->second;
+  if (missing.contains(name)) return nullptr;
+  SDL_Surface* surface = loadSurface(name);
+  if (!surface) {
+    missing.insert(name);
+    return nullptr;
+  }
+  auto texture = makeTexture(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  textures.emplace(name, texture);
+  return texture;
+}
+
+PictureSize pictureSize(const std::string& name) {
+  static std::unordered_map<std::string, PictureSize> sizes;
+  if (auto it = sizes.find(name); it != sizes.end()) return it->second;
+  PictureSize size;
+  if (SDL_Surface* surface = loadSurface(name)) {
+    size = {surface->w, surface->h};
+    SDL_FreeSurface(surface);
+  }
+  sizes.emplace(name, size);
+  return size;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Pixels on the GPU side, shared by every object that draws them: releasing a cache entry never
+// frees a texture still on screen.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture {
+ public:
+  Texture(SDL_Texture* texture, int widthPx, int heightPx);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  SDL_Texture* handle() const { return texture; }
+  int width() const { return w; }
+  int height() const { return h; }
+
+ private:
+  SDL_Texture* texture;
+  int w, h;
+};
+
+std::shared_ptr<Texture> makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// Textures by resource name. A missing picture logs one line and draws nothing.
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer) : renderer(renderer) {}
+  std::shared_ptr<Texture> get(const std::string& name);
+  void release(const std::string& name) { textures.erase(name); }
+  void clear() { textures.clear(); }
+
+ private:
+  SDL_Renderer* renderer;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  std::unordered_set<std::string> missing;
+};
+
+// Size of a picture in pixels, read without a renderer (headless layout needs it too).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+PictureSize pictureSize(const std::string& name);
+
+}  // namespace engine

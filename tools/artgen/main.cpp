@@ -1,0 +1,109 @@
+// artgen: draws the game's sprite sheets, pictures, fonts and sounds into a resource tree.
+// Usage: artgen <output folder> [<contact sheet prefix>]
+// The tree is built next to the output and renamed into place only when every asset succeeded,
+// so a failed run leaves the previous tree untouched.
+#include "atlas.hpp"
+#include "catalogue.hpp"
+#include "contact.hpp"
+#include "jobs.hpp"
+#include "pictures.hpp"
+#include "sounds.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int THUMB = 40;
+constexpr int TILE = 96;
+
+std::vector<artgen::Job> sheetJobs(const fs::path& root) {
+  std::vector<artgen::Job> jobs;
+  for (auto& sheet : artgen::allSheets()) {
+    jobs.push_back({sheet.module, [sheet = std::move(sheet), root] { return artgen::writeSheet(sheet, root, THUMB); }});
+  }
+  return jobs;
+}
+
+std::vector<artgen::Job> pictureJobs(const fs::path& root) {
+  std::vector<artgen::Job> jobs;
+  for (auto& picture : artgen::allPictures()) {
+    jobs.push_back({picture.path, [picture = std::move(picture), root] {
+                      artgen::Surface s(picture.width, picture.height);
+                      cairo_save(s.cr());
+                      picture.draw(s.cr(), picture.width, picture.height);
+                      cairo_restore(s.cr());
+                      if (cairo_status(s.cr()) != CAIRO_STATUS_SUCCESS) {
+                        throw std::runtime_error(cairo_status_to_string(cairo_status(s.cr())));
+                      }
+                      const fs::path file = root / picture.path;
+                      fs::create_directories(file.parent_path());
+                      s.write(file);
+                      return artgen::labelledTile(s.get(),
+                                                  picture.path + " " + std::to_string(picture.width) + "x" +
+                                                      std::to_string(picture.height),
+                                                  TILE);
+                    }});
+  }
+  return jobs;
+}
+
+std::vector<artgen::Job> soundJobs(const fs::path& root) {
+  std::vector<artgen::Job> jobs;
+  for (auto& sound : artgen::allSounds()) {
+    jobs.push_back({"sounds/" + sound.file, [sound = std::move(sound), root] {
+                      fs::create_directories(root / "sounds");
+                      artgen::writeSound(sound, root / "sounds" / sound.file);
+                      return artgen::Surface();
+                    }});
+  }
+  return jobs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: artgen <output folder> [<contact sheet prefix>]\n");
+    return 2;
+  }
+  const fs::path out = fs::absolute(argv[1]);
+  const fs::path staging = out.string() + ".tmp";
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging);
+
+  std::vector<artgen::Job> jobs = sheetJobs(staging);
+  const size_t sheetCount = jobs.size();
+  for (auto& j : pictureJobs(staging)) jobs.push_back(std::move(j));
+  const size_t pictureEnd = jobs.size();
+  for (auto& j : soundJobs(staging)) jobs.push_back(std::move(j));
+
+  artgen::JobResults results = artgen::runJobs(jobs);
+  if (!results.failures.empty()) {
+    for (const auto& f : results.failures) std::fprintf(stderr, "artgen: %s\n", f.c_str());
+    fs::remove_all(staging, ec);
+    return 1;
+  }
+  fs::remove_all(out, ec);
+  fs::rename(staging, out, ec);
+  if (ec) {
+    std::fprintf(stderr, "artgen: cannot move %s into place: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  if (argc > 2) {
+    const fs::path prefix = argv[2];
+    std::vector<artgen::Surface> sheets(std::make_move_iterator(results.tiles.begin()),
+                                        std::make_move_iterator(results.tiles.begin() + long(sheetCount)));
+    std::vector<artgen::Surface> pictures(std::make_move_iterator(results.tiles.begin() + long(sheetCount)),
+                                          std::make_move_iterator(results.tiles.begin() + long(pictureEnd)));
+    artgen::writeContactPages(sheets, prefix.string() + "-sheets", 1000, 1400);
+    artgen::writeContactPages(pictures, prefix.string() + "-pictures", 1000, 1400);
+  }
+  std::printf("artgen: %zu sheets, %zu pictures, %zu sounds into %s\n", sheetCount, pictureEnd - sheetCount,
+              jobs.size() - pictureEnd, out.c_str());
+  return 0;
+}

@@ -4,6 +4,10 @@ namespace artgen {
 
 std::vector<Picture> allPictures() {
   std::vector<Picture> pictures;
+  addPlayPictures(pictures);
+  addFontPictures(pictures);
+  addScreenPictures(pictures);
+  addSlidePictures(pictures);
   return pictures;
 }
 

@@ -225,6 +225,25 @@ void playControls(std::vector<Picture>& out) {
   add(out, "gfx/retry_off.png", 96, 98, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::ORANGE, Icon::RETRY, "", false); });
   add(out, "gfx/skip_button.png", 62, 20, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::STONE, Icon::NONE, "SKIP", false); });
   add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "INVITE", false); });
+  // the drag selector when a move is refused, and on a fixed block
+  add(out, "sprites/selector_blocked.png", 90, 91, [](cairo_t* cr, double w, double h) {
+    glow(cr, w / 2, h / 2, 44, colors::RED.withAlpha(0.3));
+    cairo_set_line_width(cr, 3);
+    setColor(cr, colors::RED.lighter(0.2));
+    cairo_arc(cr, w / 2, h / 2, 38, 0, 2 * PI);
+    cairo_stroke(cr);
+    drawIcon(cr, Icon::CLOSE, w / 2, h / 2 - 30, 14, colors::RED);
+  });
+  add(out, "sprites/selector_fixed.png", 92, 92, [](cairo_t* cr, double w, double h) {
+    cairo_set_line_width(cr, 3);
+    const double dash[] = {4, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, Color::hex(0xc0c6d0));
+    cairo_arc(cr, w / 2, h / 2, 40, 0, 2 * PI);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    drawPadlock(cr, w / 2, h / 2 - 34, 16, 16);
+  });
   add(out, "gfx/block_fixed.png", 46, 46, [](cairo_t* cr, double w, double h) { drawSquareBlock(cr, w / 2, h / 2, 44, colors::STONE); });
   add(out, "gfx/triangle_fixed.png", 42, 47, [](cairo_t* cr, double w, double h) { drawTriangleBlock(cr, w / 2, h / 2, w, h, colors::STONE); });
   add(out, "gfx/spikes_square.png", 46, 46, [](cairo_t* cr, double w, double h) {

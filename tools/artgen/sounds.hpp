@@ -1,5 +1,5 @@
 // The game's sound catalogue as synthesized PCM: short effects and looping themes, written under
-// the exact file names the game loads (MP3 through LAME, WAV as 16-bit PCM).
+// the exact file names the game loads (".mp3" through LAME, ".wav" as 16-bit PCM).
 #pragma once
 
 #include <filesystem>
@@ -9,13 +9,18 @@
 
 namespace artgen {
 
+inline constexpr int SAMPLE_RATE = 44100;
+
 struct Sound {
   std::string file;  // "bump.mp3", "scoreIncrement.wav"
-  double seconds = 0.2;
-  std::function<double(double t)> sample;  // mono signal in -1..1 at time t
+  std::function<std::vector<float>()> render;  // mono samples in -1..1 at SAMPLE_RATE
 };
 
+std::vector<Sound> effectSounds();
+std::vector<Sound> musicSounds();
 std::vector<Sound> allSounds();
+
+// Writes by the file's extension; throws naming the file on failure.
 void writeSound(const Sound& sound, const std::filesystem::path& file);
 
 }  // namespace artgen

@@ -73,6 +73,23 @@ void burst(cairo_t* cr, double cx, double cy, double t, double radius, const Col
   cairo_restore(cr);
 }
 
+void fireball(cairo_t* cr, double cx, double cy, double t, double radius) {
+  const double r = radius * (0.3 + 0.7 * easeOut(clamp01(t * 1.6)));
+  const double a = 1 - t * t;
+  if (a <= 0) return;
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, a);
+  cairo_pattern_add_color_stop_rgba(p, 0.3 + 0.3 * t, 1, 0.75, 0.2, a);
+  cairo_pattern_add_color_stop_rgba(p, 0.8, 0.9, 0.25, 0.1, a * 0.8);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.5, 0.1, 0.05, 0);
+  cairo_save(cr);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(p);
+}
+
 void popText(cairo_t* cr, const Frame& f, std::string_view text, double size, const Color& fill, const Color& outline) {
   const double t = f.t();
   const double in = clamp01(t / 0.25);

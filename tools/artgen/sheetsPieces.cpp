@@ -94,6 +94,7 @@ void ballSheet(std::vector<SheetDef>& out) {
           return;
         }
         const double u = (t - 0.15) / 0.85;
+        fireball(cr, f.cx(), f.cy(), u, 60);
         burst(cr, f.cx(), f.cy(), u, 78, colors::ORANGE, 16, 11);
         burst(cr, f.cx(), f.cy(), clamp01(u * 1.3), 50, colors::YELLOW, 9, 5);
       },
@@ -224,6 +225,7 @@ void hazardSheets(std::vector<SheetDef>& out) {
                                                  [](cairo_t* cr, const Frame& f) {
                                                    const double t = f.t();
                                                    if (t < 0.1) drawBomb(cr, f.cx(), f.cy(), 20 * (1 + t * 3));
+                                                   fireball(cr, f.cx(), f.cy(), t, 70);
                                                    burst(cr, f.cx(), f.cy(), t, 82, colors::ORANGE, 18, 9);
                                                    burst(cr, f.cx(), f.cy(), clamp01(t * 1.2), 55, colors::RED, 10, 4);
                                                  },

@@ -30,10 +30,12 @@ void sideCharacter(cairo_t* cr, const Frame& f, int world, Mood mood) {
     lift = -18 * std::fabs(std::sin(t * 2 * PI));
     arms = 1;
   } else {
-    arms = -0.4;
+    arms = -0.5;
+    lift = 3;
     tilt = 0.15 * std::sin(t * 6 * PI) * (1 - t);
   }
-  const Color body = world == 2 ? Color::hex(0xe9c89a) : pal.accent.darker(0.1);
+  const Color skin = world == 2 ? Color::hex(0xe9c89a) : pal.accent.darker(0.1);
+  const Color body = mood == Mood::UNHAPPY ? skin.mix(Color::hex(0x6080c0), 0.25) : skin;
   cairo_save(cr);
   cairo_translate(cr, f.cx(), f.h - 30 + lift);
   cairo_rotate(cr, tilt);
@@ -96,6 +98,15 @@ void sideCharacter(cairo_t* cr, const Frame& f, int world, Mood mood) {
     cairo_arc(cr, 0, 0, mood == Mood::HAPPY ? 7 : 5, 0.2 * PI, 0.8 * PI);
   }
   cairo_stroke(cr);
+  if (mood == Mood::UNHAPPY) {
+    // a tear runs down
+    const double y = eyeY + 5 + 12 * t;
+    cairo_move_to(cr, 8, y - 4);
+    cairo_curve_to(cr, 11, y, 10, y + 3, 8, y + 3);
+    cairo_curve_to(cr, 6, y + 3, 5, y, 8, y - 4);
+    setColor(cr, Color::hex(0x7fd6ff));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
   if (mood == Mood::HAPPY && t > 0.2) {
     sparks(cr, f.cx(), f.h * 0.35, 20 + 10 * t, 4, 3 * (1 - t) + 0.5, colors::GOLD.withAlpha(1 - t), t * 4);
@@ -114,19 +125,33 @@ void smoke(cairo_t* cr, const Frame& f, int seed) {
   const double t = f.t();
   for (int i = 0; i < 9; ++i) {
     const double a = noise(seed, i) * 2 * PI;
-    const double d = (10 + 40 * noise(i, seed)) * (0.4 + t);
-    const double r = (18 + 16 * noise(seed + i, 2)) * (0.6 + 0.6 * t);
+    const double d = (15 + 45 * noise(i, seed)) * (0.5 + t) * f.w / 200;
+    const double r = (30 + 20 * noise(seed + i, 2)) * (0.6 + 0.6 * t) * f.w / 200;
     const double x = f.cx() + d * std::cos(a), y = f.cy() + d * std::sin(a) * 0.7 - t * 20;
-    glow(cr, x, y, std::min(r, std::min(f.w, f.h) / 2 - 2), Color::hex(0xb0a8a0).withAlpha(0.75 * (1 - t)));
+    const double radius = std::min(r, std::min(f.w, f.h) / 2 - 2);
+    const double alpha = 0.85 * (1 - t);
+    cairo_pattern_t* puff = cairo_pattern_create_radial(x - radius * 0.3, y - radius * 0.3, 0, x, y, radius);
+    cairo_pattern_add_color_stop_rgba(puff, 0, 0.86, 0.84, 0.82, alpha);
+    cairo_pattern_add_color_stop_rgba(puff, 0.7, 0.62, 0.58, 0.56, alpha * 0.8);
+    cairo_pattern_add_color_stop_rgba(puff, 1, 0.5, 0.46, 0.44, 0);
+    cairo_set_source(cr, puff);
+    cairo_arc(cr, x, y, radius, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(puff);
   }
 }
 
 void cage(cairo_t* cr, const Frame& f) {
   const int k = f.index + 1;
-  const double lift = k <= 3 ? 0 : easeOut((k - 3) / 46.0);
-  cairo_save(cr);
-  cairo_translate(cr, 0, -lift * 250);
+  // frames 1-3 are the opening steps shown while paused; then the bars rise and fade, the base stays
+  const double u = k <= 3 ? 0 : (k - 3) / 46.0;
+  const double lift = u * u * (3 - 2 * u);
   const double left = 30, right = f.w - 30, top = 40, bottom = f.h - 16;
+  roundedRectPath(cr, left - 10, bottom - 8, right - left + 20, 14, 6);
+  fillShaded(cr, Color::hex(0x6a3a2a), 2);
+  cairo_save(cr);
+  cairo_translate(cr, 0, -lift * 170);
+  cairo_push_group(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i <= 8; ++i) {
     const double x = left + (right - left) * i / 8;
@@ -144,8 +169,6 @@ void cage(cairo_t* cr, const Frame& f) {
   cairo_curve_to(cr, left, top - 34, right, top - 34, right + 6, top + 14);
   cairo_close_path(cr);
   fillShaded(cr, Color::hex(0x6a3a2a), 2);
-  roundedRectPath(cr, left - 10, bottom - 8, right - left + 20, 14, 6);
-  fillShaded(cr, Color::hex(0x6a3a2a), 2);
   // the opening steps: cracks on the dome
   cairo_set_line_width(cr, 2);
   setColor(cr, colors::YELLOW);
@@ -157,6 +180,8 @@ void cage(cairo_t* cr, const Frame& f) {
     cairo_stroke(cr);
     glow(cr, x, top - 2, 10, colors::YELLOW.withAlpha(0.6));
   }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 1 - 0.7 * lift);
   cairo_restore(cr);
   if (k > 3) glow(cr, f.cx(), f.cy(), 120 * (1 - lift) + 10, colors::GOLD.withAlpha(0.5 * (1 - lift)));
 }

@@ -10,6 +10,7 @@
 #include "sounds.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -63,13 +64,7 @@ std::vector<artgen::Job> soundJobs(const fs::path& root) {
   return jobs;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: artgen <output folder> [<contact sheet prefix>]\n");
-    return 2;
-  }
+int generate(int argc, char** argv) {
   const fs::path out = fs::absolute(argv[1]);
   const fs::path staging = out.string() + ".tmp";
   std::error_code ec;
@@ -88,12 +83,18 @@ int main(int argc, char** argv) {
     fs::remove_all(staging, ec);
     return 1;
   }
-  fs::remove_all(out, ec);
+  // the previous tree steps aside first, so a failed rename can put it back
+  const fs::path previous = out.string() + ".old";
+  fs::remove_all(previous, ec);
+  const bool hadTree = fs::exists(out);
+  if (hadTree) fs::rename(out, previous);
   fs::rename(staging, out, ec);
   if (ec) {
+    if (hadTree) fs::rename(previous, out);
     std::fprintf(stderr, "artgen: cannot move %s into place: %s\n", out.c_str(), ec.message().c_str());
     return 1;
   }
+  fs::remove_all(previous, ec);
   if (argc > 2) {
     const fs::path prefix = argv[2];
     std::vector<artgen::Surface> sheets(std::make_move_iterator(results.tiles.begin()),
@@ -106,4 +107,19 @@ int main(int argc, char** argv) {
   std::printf("artgen: %zu sheets, %zu pictures, %zu sounds into %s\n", sheetCount, pictureEnd - sheetCount,
               jobs.size() - pictureEnd, out.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: artgen <output folder> [<contact sheet prefix>]\n");
+    return 2;
+  }
+  try {
+    return generate(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
+  }
 }

@@ -6,10 +6,6 @@
 
 namespace artgen {
 
-namespace {
-constexpr double PI = 3.14159265358979323846;
-}
-
 double noise(int a, int b) {
   uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u;
   h = (h ^ (h >> 13)) * 1274126177u;

@@ -6,10 +6,6 @@
 
 namespace artgen {
 
-namespace {
-constexpr double PI = 3.14159265358979323846;
-}
-
 Color Color::mix(const Color& o, double t) const {
   return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
@@ -17,6 +13,24 @@ Color Color::lighter(double t) const { return mix({1, 1, 1, a}, t); }
 Color Color::darker(double t) const { return mix({0, 0, 0, a}, t); }
 
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+namespace {
+
+// Fills the current path with the pattern and strokes it in the base colour's dark shade.
+void fillAndOutline(cairo_t* cr, cairo_pattern_t* fill, const Color& base, double outline) {
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  if (outline > 0) {
+    setColor(cr, base.darker(0.6));
+    cairo_set_line_width(cr, outline);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_new_path(cr);
+}
+
+}  // namespace
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
@@ -56,15 +70,7 @@ void shadedCircle(cairo_t* cr, double cx, double cy, double radius, const Color&
   cairo_pattern_add_color_stop_rgba(p, 0.6, base.r, base.g, base.b, base.a);
   cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, base.a);
   cairo_arc(cr, cx, cy, radius - outline / 2, 0, 2 * PI);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  if (outline > 0) {
-    setColor(cr, base.darker(0.6));
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
-  }
-  cairo_new_path(cr);
+  fillAndOutline(cr, p, base, outline);
   // specular spot
   cairo_pattern_t* s = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.42, 0, cx - radius * 0.35,
                                                    cy - radius * 0.42, radius * 0.35);
@@ -99,16 +105,7 @@ void fillShaded(cairo_t* cr, const Color& base, double outline) {
   const Color lo = base.darker(0.3);
   cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, base.a);
   cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, base.a);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  if (outline > 0) {
-    setColor(cr, base.darker(0.6));
-    cairo_set_line_width(cr, outline);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-  }
-  cairo_new_path(cr);
+  fillAndOutline(cr, p, base, outline);
 }
 
 void shadedBox(cairo_t* cr, double x, double y, double w, double h, double radius, const Color& base) {

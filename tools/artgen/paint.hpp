@@ -9,6 +9,8 @@
 
 namespace artgen {
 
+inline constexpr double PI = 3.14159265358979323846;
+
 struct Color {
   double r = 0, g = 0, b = 0, a = 1;
   static constexpr Color hex(uint32_t rgb, double alpha = 1) {

@@ -13,7 +13,6 @@ namespace artgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int WORLDS = 4;
 
 using Draw = std::function<void(cairo_t*, double, double)>;

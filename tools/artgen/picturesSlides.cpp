@@ -12,7 +12,6 @@ namespace artgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 
 using Draw = std::function<void(cairo_t*, double, double)>;
 using Scene = std::function<void(cairo_t*, double cx, double cy)>;

@@ -6,10 +6,6 @@
 
 namespace artgen {
 
-namespace {
-constexpr double PI = 3.14159265358979323846;
-}
-
 void drawBall(cairo_t* cr, double cx, double cy, double radius, const Color& tint) {
   glow(cr, cx, cy, radius * 1.35, tint.withAlpha(0.35));
   shadedCircle(cr, cx, cy, radius, tint, 1.6);

@@ -15,12 +15,16 @@ struct Frame {
   int index = 0;  // 0-based within the drawn frames of the set
   int count = 1;  // records of the set, its empty tail included
   double w = 0, h = 0;
-  double t() const { return count > 1 ? index / double(count - 1) : 0.0; }
+  double t() const { return count > 1 ? index / double(count - 1) : 0.0; }  // one-shot progress, 1 on the last frame
+  double phase() const { return index / double(count); }  // loop progress, never reaching 1
   double cx() const { return w / 2; }
   double cy() const { return h / 2; }
 };
 
 using DrawFrame = std::function<void(cairo_t*, const Frame&)>;
+
+inline constexpr bool ONCE = true;
+inline constexpr bool REPEATS = false;
 
 struct SetDef {
   std::string name;

@@ -11,11 +11,7 @@ namespace artgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr bool ONCE = true;
-constexpr bool REPEATS = false;
 
-double phase(const Frame& f) { return f.index / double(f.count); }
 
 void geyser(cairo_t* cr, const Frame& f, const char* text, const Color& color) {
   const double t = f.t();
@@ -149,13 +145,13 @@ void addEffectSheets(std::vector<SheetDef>& out) {
   out.push_back({"sprites.loading", 500, {setRow("loading", 1, 32, REPEATS, 198, 43, [](cairo_t* cr, const Frame& f) {
                    outlinedText(cr, "LOADING", f.cx() - 12, 16, 17, colors::WHITE, colors::DARK);
                    for (int i = 0; i < 3; ++i) {
-                     const double lit = std::fmax(0, std::sin(2 * PI * (phase(f) - i / 6.0)));
+                     const double lit = std::fmax(0, std::sin(2 * PI * (f.phase() - i / 6.0)));
                      shadedCircle(cr, f.cx() + 52 + i * 9, 19, 2.5 + 1.2 * lit, colors::WHITE.mix(colors::GOLD, lit), 0.8);
                    }
                    roundedRectPath(cr, 20, 31, f.w - 40, 8, 4);
                    setColor(cr, colors::DARK.withAlpha(0.7));
                    cairo_fill(cr);
-                   const double x = 22 + (f.w - 64) * phase(f);
+                   const double x = 22 + (f.w - 64) * f.phase();
                    roundedRectPath(cr, x, 32, 20, 6, 3);
                    setColor(cr, colors::CYAN);
                    cairo_fill(cr);
@@ -190,7 +186,7 @@ void addEffectSheets(std::vector<SheetDef>& out) {
                    }
                  })}});
   out.push_back({"sprites.star_light", 500, {setRow("star_light", 1, 25, REPEATS, 90, 91, [](cairo_t* cr, const Frame& f) {
-                   const double turn = phase(f) * 2 * PI / 6;
+                   const double turn = f.phase() * 2 * PI / 6;
                    glow(cr, f.cx(), f.cy(), 44, colors::GOLD.withAlpha(0.55));
                    starPath(cr, f.cx(), f.cy(), 42, 8, 6, turn);
                    cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.55);
@@ -207,7 +203,7 @@ void addEffectSheets(std::vector<SheetDef>& out) {
                    eye(cr, f.cx() + 48, f.cy(), 30, blink, look, 0.6);
                  })}});
   out.push_back({"sprites.character", 500, {setRow("character", 1, 90, REPEATS, 73, 154, [](cairo_t* cr, const Frame& f) {
-                   const double bob = -8 * std::fabs(std::sin(phase(f) * 2 * PI));
+                   const double bob = -8 * std::fabs(std::sin(f.phase() * 2 * PI));
                    const double blink = (f.index >= 60 && f.index <= 63) ? 1 : 0;
                    mascot(cr, f.cx(), f.h - 56, 1.0, bob, blink);
                  })}});

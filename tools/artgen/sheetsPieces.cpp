@@ -10,12 +10,8 @@ namespace artgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr bool ONCE = true;
-constexpr bool REPEATS = false;
 
-double phase(const Frame& f) { return f.index / double(f.count); }
-double wave(const Frame& f) { return 0.5 - 0.5 * std::cos(2 * PI * phase(f)); }
+double wave(const Frame& f) { return 0.5 - 0.5 * std::cos(2 * PI * f.phase()); }
 
 DrawFrame still(DrawAt piece) {
   return [piece](cairo_t* cr, const Frame& f) { piece(cr, f.cx(), f.cy()); };
@@ -231,7 +227,7 @@ void hazardSheets(std::vector<SheetDef>& out) {
                                                  },
                                                  1)}});
   out.push_back({"sprites.magnet", 1000, {setRow("idle", 1, 4, REPEATS, 51, 51, [](cairo_t* cr, const Frame& f) {
-                   drawMagnet(cr, f.cx(), f.cy(), 44, phase(f));
+                   drawMagnet(cr, f.cx(), f.cy(), 44, f.phase());
                  })}});
   // canon: the ball leaves at frame 13 of "fire", so the flash starts there
   out.push_back(
@@ -257,7 +253,7 @@ void hazardSheets(std::vector<SheetDef>& out) {
           if (t < 0.9) drawBall(cr, f.cx() + 30 - 12 * t, f.cy() - 2, 8 * (1 - t) + 1, colors::BALL);
         })}});
   out.push_back({"sprites.teleport", 500, {setRow("teleport", 1, 45, REPEATS, 92, 93, [](cairo_t* cr, const Frame& f) {
-                   const double turn = phase(f) * 2 * PI;
+                   const double turn = f.phase() * 2 * PI;
                    glow(cr, f.cx(), f.cy(), 44, colors::PURPLE.withAlpha(0.6));
                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                    for (int arm = 0; arm < 4; ++arm) {
@@ -291,7 +287,7 @@ void hazardSheets(std::vector<SheetDef>& out) {
                     cairo_set_line_width(cr, 2);
                     cairo_stroke(cr);
                     for (int i = 0; i < 3; ++i) {
-                      const double bob = 3 * std::sin(2 * PI * (phase(f) + i / 3.0));
+                      const double bob = 3 * std::sin(2 * PI * (f.phase() + i / 3.0));
                       drawBall(cr, f.cx() + (i == 1 ? 6 : -5), 18 + i * 20 + bob, 8, colors::BALL);
                     }
                     roundedRectPath(cr, 9, 8, 8, f.h - 24, 4);
@@ -363,7 +359,7 @@ void barrierSheets(std::vector<SheetDef>& out) {
                   setRow("red", 38, 30, REPEATS, 25, 50,
                          [=](cairo_t* cr, const Frame& f) { emitter(cr, f, colors::RED, wave(f)); })}});
   out.push_back({"sprites.laser_light", 500, {setRow("laser_light", 1, 30, REPEATS, 324, 48, [](cairo_t* cr, const Frame& f) {
-                   const double p = phase(f) * 2 * PI;
+                   const double p = f.phase() * 2 * PI;
                    for (int x = 0; x < int(f.w); x += 2) {
                      const double a = 0.55 + 0.25 * std::sin(x * 0.09 - p) + 0.2 * std::sin(x * 0.23 + 2 * p);
                      cairo_pattern_t* g = cairo_pattern_create_linear(0, f.cy() - 12, 0, f.cy() + 12);

@@ -11,11 +11,7 @@ namespace artgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr bool ONCE = true;
-constexpr bool REPEATS = false;
 
-double phase(const Frame& f) { return f.index / double(f.count); }
 
 enum class Mood { IDLE, HAPPY, UNHAPPY };
 
@@ -25,7 +21,7 @@ void sideCharacter(cairo_t* cr, const Frame& f, int world, Mood mood) {
   const double t = f.t();
   double lift = 0, arms = 0.3, tilt = 0;
   if (mood == Mood::IDLE) {
-    lift = 2 * std::sin(phase(f) * 2 * PI);
+    lift = 2 * std::sin(f.phase() * 2 * PI);
   } else if (mood == Mood::HAPPY) {
     lift = -18 * std::fabs(std::sin(t * 2 * PI));
     arms = 1;
@@ -192,7 +188,7 @@ void addWorldSheets(std::vector<SheetDef>& out) {
   out.push_back(characterSheet("worlds.1.sprites.character", 1));
   out.push_back(characterSheet("worlds.2.sprites.character", 2));
   out.push_back({"worlds.1.sprites.water", 500, {setRow("water", 1, 6, REPEATS, 18, 35, [](cairo_t* cr, const Frame& f) {
-                   const double p = phase(f);
+                   const double p = f.phase();
                    for (int i = 0; i < 3; ++i) {
                      const double u = std::fmod(p + i / 3.0, 1.0);
                      const double y = 4 + u * (f.h - 10);
@@ -205,7 +201,7 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                    cairo_restore(cr);
                  })}});
   out.push_back({"worlds.2.sprites.mushroom", 500, {setRow("mushroom", 1, 40, REPEATS, 40, 44, [](cairo_t* cr, const Frame& f) {
-                   const double squash = 1 + 0.06 * std::sin(phase(f) * 2 * PI);
+                   const double squash = 1 + 0.06 * std::sin(f.phase() * 2 * PI);
                    cairo_translate(cr, f.cx(), f.h - 2);
                    cairo_scale(cr, squash, 2 - squash);
                    roundedRectPath(cr, -6, -20, 12, 20, 5);
@@ -214,14 +210,14 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                    cairo_curve_to(cr, -18, -44, 18, -44, 18, -16);
                    cairo_close_path(cr);
                    fillShaded(cr, Color::hex(0xff6fa8), 1.4);
-                   glow(cr, 0, -28, 16, Color::hex(0xffd6f0).withAlpha(0.35 + 0.25 * std::sin(phase(f) * 2 * PI)));
+                   glow(cr, 0, -28, 16, Color::hex(0xffd6f0).withAlpha(0.35 + 0.25 * std::sin(f.phase() * 2 * PI)));
                    setColor(cr, colors::WHITE);
                    cairo_arc(cr, -7, -27, 3, 0, 2 * PI);
                    cairo_arc(cr, 7, -25, 2.4, 0, 2 * PI);
                    cairo_fill(cr);
                  })}});
   out.push_back({"worlds.water", 500, {setRow("water", 1, 40, REPEATS, 320, 40, [](cairo_t* cr, const Frame& f) {
-                   const double p = phase(f) * 2 * PI;
+                   const double p = f.phase() * 2 * PI;
                    for (int layer = 0; layer < 3; ++layer) {
                      cairo_move_to(cr, 0, f.h);
                      for (int x = 0; x <= 320; x += 4) {
@@ -234,7 +230,7 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                    }
                  })}});
   out.push_back({"worlds.3.sprites.reflection", 500, {setRow("reflection", 1, 70, REPEATS, 59, 34, [](cairo_t* cr, const Frame& f) {
-                   const double x = -20 + (f.w + 40) * phase(f);
+                   const double x = -20 + (f.w + 40) * f.phase();
                    cairo_move_to(cr, x - 8, f.h);
                    cairo_line_to(cr, x + 6, 0);
                    cairo_line_to(cr, x + 16, 0);
@@ -245,11 +241,11 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                    glow(cr, f.cx(), f.cy(), 10, Color::hex(0xcff6ff).withAlpha(0.3));
                  })}});
   out.push_back({"worlds.4.sprites.magma", 500, {setRow("magma", 1, 41, REPEATS, 89, 46, [](cairo_t* cr, const Frame& f) {
-                   const double p = phase(f) * 2 * PI;
+                   const double p = f.phase() * 2 * PI;
                    roundedRectPath(cr, 2, 14, f.w - 4, f.h - 16, 10);
                    fillShaded(cr, Color::hex(0xff5a1f), 1.4);
                    for (int i = 0; i < 4; ++i) {
-                     const double u = std::fmod(phase(f) + i / 4.0, 1.0);
+                     const double u = std::fmod(f.phase() + i / 4.0, 1.0);
                      shadedCircle(cr, 14 + i * 20, 26 - u * 18, 2 + 5 * std::sin(u * PI), Color::hex(0xffb040), 0.8);
                    }
                    glow(cr, f.cx(), 24, 40, Color::hex(0xffc060).withAlpha(0.25 + 0.1 * std::sin(p)));
@@ -269,7 +265,7 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                    cairo_fill(cr);
                  })}});
   out.push_back({"worlds.4.final.magma_sea", 500, {setRow("magma_sea", 1, 12, REPEATS, 278, 14, [](cairo_t* cr, const Frame& f) {
-                   const double p = phase(f) * 2 * PI;
+                   const double p = f.phase() * 2 * PI;
                    cairo_move_to(cr, 0, f.h);
                    for (int x = 0; x <= 278; x += 2) cairo_line_to(cr, x, 5 + 2.5 * std::sin(x * 2 * PI / 46.333 + p));
                    cairo_line_to(cr, 278, f.h);
@@ -278,7 +274,7 @@ void addWorldSheets(std::vector<SheetDef>& out) {
                  })}});
   out.push_back({"worlds.4.final.quib_eye", 500, {setRow("quib_eye", 1, 70, REPEATS, 20, 22, [](cairo_t* cr, const Frame& f) {
                    const bool closed = f.index >= 50 && f.index <= 54;
-                   const double look = std::sin(phase(f) * 2 * PI) * 0.5;
+                   const double look = std::sin(f.phase() * 2 * PI) * 0.5;
                    if (closed) {
                      cairo_set_line_width(cr, 2);
                      setColor(cr, colors::INK);

@@ -7,10 +7,6 @@
 
 namespace artgen {
 
-namespace {
-constexpr double PI = 3.14159265358979323846;
-}
-
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Color& c) {
   cairo_save(cr);
   setColor(cr, c);

@@ -6,6 +6,7 @@
 #include "catalogue.hpp"
 #include "contact.hpp"
 #include "jobs.hpp"
+#include "mockup.hpp"
 #include "pictures.hpp"
 #include "sounds.hpp"
 
@@ -103,6 +104,10 @@ int generate(int argc, char** argv) {
                                           std::make_move_iterator(results.tiles.begin() + long(pictureEnd)));
     artgen::writeContactPages(sheets, prefix.string() + "-sheets", 1000, 1400);
     artgen::writeContactPages(pictures, prefix.string() + "-pictures", 1000, 1400);
+    const std::vector<artgen::Picture> all = artgen::allPictures();
+    for (int world = 1; world <= 4; ++world) {
+      artgen::levelMockup(all, world).writePng(prefix.string() + "-level-" + std::to_string(world) + ".png");
+    }
   }
   std::printf("artgen: %zu sheets, %zu pictures, %zu sounds into %s\n", sheetCount, pictureEnd - sheetCount,
               jobs.size() - pictureEnd, out.c_str());

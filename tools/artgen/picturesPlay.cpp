@@ -207,21 +207,29 @@ void playControls(std::vector<Picture>& out) {
     Icon icon;
     Color color;
     int w, h;
-  } BUTTONS[] = {{"gfx/bt_launch_off.png", "gfx/bt_launch_on.png", Icon::PLAY, colors::GREEN, 96, 98},
-                 {"gfx/bt_pause_off.png", "gfx/bt_pause_on.png", Icon::PAUSE, colors::BLUE, 96, 98},
-                 {"gfx/bt_levels_off.png", "gfx/bt_levels_on.png", Icon::LEVELS, colors::BLUE, 79, 82},
-                 {"gfx/bt_retry_off.png", "gfx/bt_retry_on.png", Icon::RETRY, colors::ORANGE, 79, 82},
-                 {"gfx/bt_next_off.png", "gfx/bt_next_on.png", Icon::NEXT, colors::GREEN, 79, 82},
-                 {"worlds/common/bt_back_off.png", "worlds/common/bt_back_on.png", Icon::BACK, colors::BLUE, 79, 82},
-                 {"gfx/mainScreen/bt_options_off.png", "gfx/mainScreen/bt_options_on.png", Icon::OPTIONS, colors::PURPLE, 63, 63}};
+    bool round;
+  } BUTTONS[] = {{"gfx/bt_launch_off.png", "gfx/bt_launch_on.png", Icon::PLAY, colors::GREEN, 96, 98, true},
+                 {"gfx/bt_pause_off.png", "gfx/bt_pause_on.png", Icon::PAUSE, colors::BLUE, 96, 98, true},
+                 {"gfx/bt_levels_off.png", "gfx/bt_levels_on.png", Icon::LEVELS, colors::BLUE, 79, 82, false},
+                 {"gfx/bt_retry_off.png", "gfx/bt_retry_on.png", Icon::RETRY, colors::ORANGE, 79, 82, false},
+                 {"gfx/bt_next_off.png", "gfx/bt_next_on.png", Icon::NEXT, colors::GREEN, 79, 82, false},
+                 {"worlds/common/bt_back_off.png", "worlds/common/bt_back_on.png", Icon::BACK, colors::BLUE, 79, 82, false},
+                 {"gfx/mainScreen/bt_options_off.png", "gfx/mainScreen/bt_options_on.png", Icon::OPTIONS, colors::PURPLE, 63, 63, false}};
   for (const auto& b : BUTTONS) {
     const Icon icon = b.icon;
     const Color c = b.color;
-    // the play buttons are round, sitting in the header's corners
-    add(out, b.off, b.w, b.h, [icon, c](cairo_t* cr, double w, double h) { button(cr, w, h, c, icon, "", false); });
-    add(out, b.on, b.w, b.h, [icon, c](cairo_t* cr, double w, double h) { button(cr, w, h, c, icon, "", true); });
+    const bool round = b.round;
+    for (const bool pressed : {false, true}) {
+      add(out, pressed ? b.on : b.off, b.w, b.h, [icon, c, round, pressed](cairo_t* cr, double w, double h) {
+        if (round) {
+          roundButton(cr, w, h, c, icon, pressed);
+        } else {
+          button(cr, w, h, c, icon, "", pressed);
+        }
+      });
+    }
   }
-  add(out, "gfx/retry_off.png", 96, 98, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::ORANGE, Icon::RETRY, "", false); });
+  add(out, "gfx/retry_off.png", 96, 98, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, colors::ORANGE, Icon::RETRY, false); });
   add(out, "gfx/skip_button.png", 62, 20, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::STONE, Icon::NONE, "SKIP", false); });
   add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "INVITE", false); });
   // the drag selector when a move is refused, and on a fixed block

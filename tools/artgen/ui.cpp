@@ -2,6 +2,7 @@
 
 #include "effects.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -128,6 +129,16 @@ void button(cairo_t* cr, double w, double h, const Color& base, Icon icon, std::
     drawIcon(cr, icon, w / 2, cy, std::min(w, h) * 0.5, body.darker(0.6).withAlpha(0.5));
     drawIcon(cr, icon, w / 2, cy - 1.5, std::min(w, h) * 0.5, colors::WHITE);
   }
+}
+
+void roundButton(cairo_t* cr, double w, double h, const Color& base, Icon icon, bool pressed) {
+  const double r = std::min(w, h) / 3;
+  const double cx = w / 2, cy = h / 2 + (pressed ? 2 : 0);
+  glow(cr, w / 2, h / 2, r * 1.4, base.lighter(0.3).withAlpha(pressed ? 0.6 : 0.35));
+  shadedCircle(cr, w / 2, h / 2 + 3, r, colors::DARK.withAlpha(0.5), 0);
+  shadedCircle(cr, cx, cy, r, pressed ? base.darker(0.2) : base, 2.5);
+  drawIcon(cr, icon, cx, cy + 1, r, base.darker(0.6).withAlpha(0.5));
+  drawIcon(cr, icon, cx, cy - 0.5, r, colors::WHITE);
 }
 
 void panel(cairo_t* cr, double w, double h, std::string_view title, std::initializer_list<std::string_view> lines) {

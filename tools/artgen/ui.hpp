@@ -14,6 +14,9 @@ enum class Icon { PLAY, PAUSE, RETRY, NEXT, LEVELS, SHARE, BACK, OPTIONS, CLOSE,
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const Color& color);
 // A round-cornered button filling w x h; pressed buttons are darker and sit lower.
 void button(cairo_t* cr, double w, double h, const Color& base, Icon icon, std::string_view label, bool pressed);
+// A round button of 2/3 the box, centred: the play buttons, whose pictures are larger than the
+// button so the finger has room.
+void roundButton(cairo_t* cr, double w, double h, const Color& base, Icon icon, bool pressed);
 // A dialog panel with a title band and optional body lines.
 void panel(cairo_t* cr, double w, double h, std::string_view title, std::initializer_list<std::string_view> lines);
 // A word picture: outlined text filling the box.

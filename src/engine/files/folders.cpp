@@ -1,5 +1,10 @@
 #include "engine/files/folders.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace engine::files {
 namespace {
 
@@ -30,6 +35,18 @@ std::optional<std::filesystem::path> joinInside(const std::filesystem::path& fol
 
 std::optional<std::filesystem::path> resourcePath(std::string_view name) {
   return joinInside(resources(), name);
+}
+
+std::filesystem::path configFolder() {
+  // XDG: a relative or empty XDG_CONFIG_HOME is ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "quorzel";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user && user->pw_dir ? user->pw_dir : "/";
+  }
+  return std::filesystem::path(home) / ".config" / "quorzel";
 }
 
 }  // namespace engine::files

@@ -18,4 +18,8 @@ std::optional<std::filesystem::path> joinInside(const std::filesystem::path& fol
                                                 std::string_view name);
 std::optional<std::filesystem::path> resourcePath(std::string_view name);
 
+// The user's configuration folder: $XDG_CONFIG_HOME/quorzel, by default ~/.config/quorzel.
+// Not created here.
+std::filesystem::path configFolder();
+
 }  // namespace engine::files

@@ -8,7 +8,7 @@ namespace engine::http {
 HttpClient::HttpClient(App& a) : app(a) {
   // Runs on the worker thread: only hands the answer over to the main thread.
   worker = std::make_unique<TransferWorker>([this, owner = ownerId()](RequestId id, Response r) {
-    app.post(owner, [this, id, response = std::move(r)] { deliver(id, response); });
+    app.post(owner, [this, id, response = std::move(r)]() mutable { deliver(id, std::move(response)); });
   });
 }
 
@@ -49,8 +49,9 @@ bool HttpClient::cancel(RequestId id) {
   pending.erase(it);
   worker->abort(id);
   // Never from inside cancel(): the caller may be in the middle of its own bookkeeping.
-  app.post(cancelled.owner, [done = std::move(cancelled.done)] {
+  app.post(cancelled.owner, [id, done = std::move(cancelled.done)] {
     Response response;
+    response.id = id;
     response.error = ErrorKind::CANCELLED;
     response.errorMessage = "cancelled";
     if (done) done(response);
@@ -58,12 +59,14 @@ bool HttpClient::cancel(RequestId id) {
   return true;
 }
 
-void HttpClient::deliver(RequestId id, const Response& response) {
+void HttpClient::deliver(RequestId id, Response response) {
   const auto it = pending.find(id);
   if (it == pending.end()) return;  // cancelled meanwhile: that answer went out already
   const Pending waiting = std::move(it->second);
   pending.erase(it);
-  if (waiting.done && Owner::isAlive(waiting.owner)) waiting.done(response);
+  if (!waiting.done || !Owner::isAlive(waiting.owner)) return;
+  response.id = id;
+  waiting.done(response);
 }
 
 bool HttpClient::waitForTransfers(std::chrono::milliseconds limit) {

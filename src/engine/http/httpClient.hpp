@@ -1,7 +1,6 @@
-// Asynchronous HTTP: transfers run on a worker thread, and every callback runs on the main
-// thread in step 1 of a tick, exactly once, unless its owner is gone by then (it is dropped).
-// A cancelled request calls back with ErrorKind::CANCELLED in the next tick. The client must
-// be destroyed before its App; destroying it aborts what still runs, without callbacks.
+// Asynchronous HTTP: transfers run on a worker thread; each callback runs once, on the main
+// thread in step 1 of a tick, unless its owner is gone (then it is dropped). Destroy the client
+// before its App: that aborts what still runs, without callbacks.
 #pragma once
 
 #include "engine/core/owner.hpp"
@@ -38,7 +37,8 @@ class HttpClient : public Owner {
   // connection on its port (80 by default) within timeoutSec.
   RequestId probe(std::string_view host, double timeoutSec, OwnerId owner, Callback done);
 
-  // False when the id is not pending (unknown, answered, or already cancelled).
+  // The callback then gets ErrorKind::CANCELLED in the next tick. False when the id is not
+  // pending (unknown, answered, or already cancelled).
   bool cancel(RequestId id);
   bool isPending(RequestId id) const { return pending.contains(id); }
 
@@ -53,7 +53,7 @@ class HttpClient : public Owner {
   };
 
   RequestId start(Job job, OwnerId owner, Callback done);
-  void deliver(RequestId id, const Response& response);
+  void deliver(RequestId id, Response response);
 
   App& app;
   std::map<RequestId, Pending> pending;

@@ -43,6 +43,7 @@ enum class ErrorKind {
 std::string_view errorKindName(ErrorKind kind);
 
 struct Response {
+  RequestId id = 0;  // the request answered; 0 for blocking requests
   ErrorKind error = ErrorKind::NONE;
   std::string errorMessage;
   long status = 0;         // 0 when no answer came

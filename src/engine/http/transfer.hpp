@@ -39,10 +39,10 @@ class Transfer {
   // Builds the answer from curl's result code; called once, when curl is done with the handle.
   Response finish(int curlCode);
 
+ private:
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
 
- private:
   bool setUp();
   bool setUpHeaders();
   bool openDownload();

@@ -1,7 +1,6 @@
-// Native alerts: a title, a message and one to three buttons, drawn by the engine as a modal
-// overlay in the stage's top level that takes every touch while it is shown. The completion gets
-// the 1-based index of the pressed button, on the main thread, unless its owner is gone by then.
-// Headless tests may answer through a responder instead of the overlay.
+// Native alerts: a title, a message and one to three buttons, drawn as a modal overlay in the
+// stage's top level that takes every touch while shown. The completion gets the 1-based index
+// of the pressed button, unless its owner is gone. Tests may answer through a responder instead.
 #pragma once
 
 #include "engine/core/owner.hpp"

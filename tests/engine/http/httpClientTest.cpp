@@ -98,16 +98,31 @@ TEST_F(HttpClientTest, unsafeRequestsAreRefusedWithoutNetworkUse) {
   EXPECT_TRUE(server.received().empty());
 }
 
+TEST_F(HttpClientTest, redirectsAreFollowedOnlyToHttpAddresses) {
+  server.route("/moved", Route{302, "", {{"Location", "/hello"}, {"X-Old", "1"}}});
+  server.route("/escape", Route{302, "", {{"Location", "file:///etc/passwd"}}});
+  const Response moved = fetch(get(server.url("/moved")));
+  EXPECT_EQ(moved.status, 200);
+  EXPECT_EQ(moved.body, "hi there");
+  EXPECT_EQ(moved.header("X-Kind"), "greeting");
+  EXPECT_FALSE(moved.header("X-Old")) << "only the last answer's headers";
+
+  EXPECT_EQ(fetch(get(server.url("/escape"))).error, ErrorKind::INVALID_REQUEST);
+}
+
 TEST_F(HttpClientTest, callbacksRunOnTheMainThreadInTheNextTick) {
   std::optional<std::thread::id> calledOn;
-  client.send(get(server.url("/hello")), {}, [&](const Response&) {
+  engine::http::RequestId answered = 0;
+  const auto id = client.send(get(server.url("/hello")), {}, [&](const Response& r) {
     calledOn = std::this_thread::get_id();
+    answered = r.id;
   });
   ASSERT_TRUE(client.waitForTransfers(WAIT_LIMIT));
   EXPECT_FALSE(calledOn) << "answered, but not delivered before a tick";
   app.advance(1);
   ASSERT_TRUE(calledOn);
   EXPECT_EQ(*calledOn, std::this_thread::get_id());
+  EXPECT_EQ(answered, id);
 }
 
 TEST_F(HttpClientTest, aCallbackWhoseOwnerIsGoneIsDropped) {
@@ -123,8 +138,10 @@ TEST_F(HttpClientTest, aCallbackWhoseOwnerIsGoneIsDropped) {
 
 TEST_F(HttpClientTest, cancelCallsBackOnceWithCancelled) {
   std::vector<ErrorKind> answers;
+  engine::http::RequestId answered = 0;
   const auto id = client.send(get(server.url("/silent")), {}, [&](const Response& r) {
     answers.push_back(r.error);
+    answered = r.id;
   });
   EXPECT_TRUE(client.cancel(id));
   EXPECT_TRUE(answers.empty()) << "never from inside cancel()";
@@ -132,6 +149,7 @@ TEST_F(HttpClientTest, cancelCallsBackOnceWithCancelled) {
   settle();  // the transfer itself was aborted, so nothing is left running
   app.advance(2);
   EXPECT_EQ(answers, std::vector{ErrorKind::CANCELLED});
+  EXPECT_EQ(answered, id);
 }
 
 TEST_F(HttpClientTest, cancelAfterTheAnswerArrivedStillCallsBackOnce) {

@@ -28,6 +28,17 @@ constexpr std::array ALIASES = {
     Alias{"impact", "/usr/share/fonts/truetype/liberation2/LiberationSansNarrow-Bold.ttf"},
 };
 
+// Open for the whole run, closed at exit.
+struct OpenFonts {
+  std::map<std::pair<std::string, int>, TTF_Font*> byFileAndSize;
+  ~OpenFonts() {
+    for (const auto& [key, font] : byFileAndSize) {
+      if (font) TTF_CloseFont(font);
+    }
+    if (TTF_WasInit()) TTF_Quit();
+  }
+};
+
 }  // namespace
 
 std::string fileFor(std::string_view fontName) {
@@ -38,7 +49,8 @@ std::string fileFor(std::string_view fontName) {
 }
 
 TTF_Font* open(std::string_view fontName, int pixelSize) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> opened;
+  static OpenFonts fonts;
+  auto& opened = fonts.byFileAndSize;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::warn("fonts: {}", TTF_GetError());
     return nullptr;

@@ -1,8 +1,10 @@
 #include "engine/http/httpClient.hpp"
 
+#include "engine/http/jsonBody.hpp"
 #include "support/httpFixture.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -96,6 +98,17 @@ TEST_F(HttpClientTest, unsafeRequestsAreRefusedWithoutNetworkUse) {
     EXPECT_EQ(fetch(request).error, ErrorKind::INVALID_REQUEST) << c.url;
   }
   EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(HttpClientTest, aServedBodyParsesAsJsonOnlyWhenItIsJson) {
+  server.route("/config", Route{200, R"({"showBanner": false})", {{"Content-Type", "application/json"}}});
+  server.route("/maintenance", Route{200, "<html>Down for maintenance</html>"});
+  const auto config = engine::http::parseJsonBody(fetch(get(server.url("/config"))));
+  ASSERT_FALSE(config.isError()) << config.error;
+  EXPECT_EQ(config.value->at("showBanner"), false);
+  const auto page = engine::http::parseJsonBody(fetch(get(server.url("/maintenance"))));
+  EXPECT_TRUE(page.isError());
+  EXPECT_EQ(page.status, 200);
 }
 
 TEST_F(HttpClientTest, redirectsAreFollowedOnlyToHttpAddresses) {

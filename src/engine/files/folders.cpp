@@ -1,5 +1,11 @@
 #include "engine/files/folders.hpp"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace engine::files {
 namespace {
 
@@ -30,6 +36,24 @@ std::optional<std::filesystem::path> joinInside(const std::filesystem::path& fol
 
 std::optional<std::filesystem::path> resourcePath(std::string_view name) {
   return joinInside(resources(), name);
+}
+
+Result<> makePrivateFolder(const std::filesystem::path& folder) {
+  if (folder.empty()) return Error{"files: no folder given"};
+  std::filesystem::path built;
+  for (const auto& part : folder) {
+    built /= part;
+    struct stat status {};
+    if (::stat(built.c_str(), &status) == 0) {
+      if (S_ISDIR(status.st_mode)) continue;
+      return Error{fmt::format("files: {} is not a folder", built.string())};
+    }
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+      return Error{fmt::format("files: cannot create folder {}: {}", built.string(),
+                               std::strerror(errno))};
+    }
+  }
+  return {};
 }
 
 }  // namespace engine::files

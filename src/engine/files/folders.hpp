@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/result.hpp"
+
 namespace engine::files {
 
 void setResourceFolder(std::filesystem::path folder);
@@ -17,5 +19,8 @@ const std::filesystem::path& resourceFolder();
 std::optional<std::filesystem::path> joinInside(const std::filesystem::path& folder,
                                                 std::string_view name);
 std::optional<std::filesystem::path> resourcePath(std::string_view name);
+
+// Creates the folder and its missing parents with mode 0700; folders that exist keep their mode.
+Result<> makePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace engine::files

@@ -1,19 +1,14 @@
 #include "engine/files/settings.hpp"
 
-#include "engine/core/log.hpp"
+#include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
 using testing_support::ScopedEnv;
 
-std::vector<std::string> logged;
-void capture(engine::log::Level, std::string_view line) { logged.emplace_back(line); }
 
 TEST(settings, variableNamesAreUpperSnakeCase) {
   EXPECT_EQ(engine::files::settingVariable("clientSecret"), "QUORZEL_CLIENT_SECRET");
@@ -33,17 +28,15 @@ TEST(settings, theEnvironmentWinsOverTheFileAndNothingIsEmpty) {
   const ScopedEnv noHost("QUORZEL_SCORE_SERVICE_HOST", std::nullopt);
   const ScopedEnv noId("QUORZEL_CLIENT_ID", std::nullopt);
 
-  logged.clear();
-  engine::log::setSink(capture);
+  const testing_support::LogCapture log;
   EXPECT_EQ(engine::files::setting("clientId"), "from-file");
   EXPECT_EQ(engine::files::setting("clientSecret"), "env-secret");
   EXPECT_EQ(engine::files::setting("port"), "8080");
   EXPECT_EQ(engine::files::setting("nothing"), "");
   EXPECT_EQ(engine::files::setting("scoreServiceHost"), "");
   EXPECT_EQ(engine::files::setting("nested"), "");
-  engine::log::setSink(nullptr);
-  EXPECT_EQ(logged.size(), 1u);  // the object, named without its content
-  for (const auto& line : logged) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  EXPECT_EQ(log.captured().size(), 1u);  // the object, named without its content
+  EXPECT_EQ(log.countContaining("secret"), 0u);
 }
 
 TEST(settings, aMalformedFileGivesEmptySettingsAndNeverQuotesIt) {
@@ -52,13 +45,11 @@ TEST(settings, aMalformedFileGivesEmptySettingsAndNeverQuotesIt) {
   const ScopedEnv config("XDG_CONFIG_HOME", temp.path().string());
   const ScopedEnv noSecret("QUORZEL_CLIENT_SECRET", std::nullopt);
 
-  logged.clear();
-  engine::log::setSink(capture);
+  const testing_support::LogCapture log;
   EXPECT_EQ(engine::files::setting("clientSecret"), "");
-  engine::log::setSink(nullptr);
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("settings.json"), std::string::npos) << logged[0];
-  EXPECT_EQ(logged[0].find("hunter2"), std::string::npos) << logged[0];
+  EXPECT_EQ(log.captured().size(), 1u);
+  EXPECT_EQ(log.countContaining("settings.json"), 1u);
+  EXPECT_EQ(log.countContaining("hunter2"), 0u);
 }
 
 }  // namespace

@@ -1,22 +1,15 @@
 #include "engine/json/values.hpp"
 
-#include "engine/core/log.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> logged;
-void capture(engine::log::Level, std::string_view line) { logged.emplace_back(line); }
-
 TEST(jsonValues, absentNullAndWrongTypesGiveTheFallback) {
-  logged.clear();
-  engine::log::setSink(capture);
+  const testing_support::LogCapture log;
   const json object = json::parse(
       R"({"flag": true, "zero": false, "n": 2.5, "whole": 2.0, "count": 7, "name": "orb",
           "nothing": null, "list": [1]})");
@@ -44,11 +37,10 @@ TEST(jsonValues, absentNullAndWrongTypesGiveTheFallback) {
   EXPECT_EQ(engine::json::getString(object, "nothing", "none"), "none");
   EXPECT_EQ(engine::json::getString(object, "count", "none"), "none");
   EXPECT_EQ(engine::json::getString(json(), "name", "none"), "none");
-  engine::log::setSink(nullptr);
 
   // One line per value of the wrong type; absent values are not worth a word.
-  ASSERT_EQ(logged.size(), 5u);
-  EXPECT_EQ(logged[0], "json: 'count' is a number, expected a boolean");
+  ASSERT_EQ(log.captured().size(), 5u);
+  EXPECT_EQ(log.captured()[0], "json: 'count' is a number, expected a boolean");
 }
 
 }  // namespace

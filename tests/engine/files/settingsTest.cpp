@@ -9,7 +9,6 @@ namespace {
 
 using testing_support::ScopedEnv;
 
-
 TEST(settings, variableNamesAreUpperSnakeCase) {
   EXPECT_EQ(engine::files::settingVariable("clientSecret"), "QUORZEL_CLIENT_SECRET");
   EXPECT_EQ(engine::files::settingVariable("scoreServiceHost"), "QUORZEL_SCORE_SERVICE_HOST");

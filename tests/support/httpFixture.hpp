@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace support {
+namespace testing_support {
 
 class HttpFixture : public ::testing::Test {
  protected:
@@ -44,4 +44,4 @@ class HttpFixture : public ::testing::Test {
   engine::http::HttpClient client{app};
 };
 
-}  // namespace support
+}  // namespace testing_support

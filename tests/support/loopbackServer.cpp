@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace support {
+namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -230,4 +230,4 @@ void LoopbackServer::serve(int connection) {
   close(connection);
 }
 
-}  // namespace support
+}  // namespace testing_support

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace support {
+namespace testing_support {
 
 enum class Behaviour { ANSWER, SILENT, RESET };
 
@@ -66,4 +66,4 @@ class LoopbackServer {
   std::thread acceptor;
 };
 
-}  // namespace support
+}  // namespace testing_support

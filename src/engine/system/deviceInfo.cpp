@@ -1,5 +1,6 @@
 #include "engine/system/deviceInfo.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/system/installationId.hpp"
 
@@ -48,9 +49,11 @@ std::string languageOf(std::string_view locale) {
 }
 
 DeviceInfo deviceInfo() {
+  const auto config = files::configFolder();
+  if (!config) log::warn("device info: {}", config.error());
   const char* lang = std::getenv("LANG");
-  return DeviceInfo{model(), hostName(), installationId(files::configFolder()), "Linux",
-                    languageOf(lang ? lang : "")};
+  return DeviceInfo{model(), hostName(), installationId(config ? *config : std::filesystem::path()),
+                    "Linux", languageOf(lang ? lang : "")};
 }
 
 }  // namespace engine::system

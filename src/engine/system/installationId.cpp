@@ -1,6 +1,7 @@
 #include "engine/system/installationId.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace engine::system {
@@ -52,16 +54,14 @@ std::string readFirstLine(const std::filesystem::path& file) {
 
 // Written whole to a temporary file first, so a crash never leaves half an identifier.
 bool store(const std::filesystem::path& folder, const std::string& id) {
-  std::error_code failure;
-  std::filesystem::create_directories(folder, failure);
-  if (failure) return false;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, failure);
+  if (!files::makePrivateFolder(folder)) return false;
   std::string temporary = (folder / FILE_NAME).string() + ".XXXXXX";
   const int fd = mkstemp(temporary.data());  // created 0600
   if (fd < 0) return false;
   const std::string line = id + "\n";
   const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   const bool closed = close(fd) == 0;
+  std::error_code failure;
   if (written && closed) std::filesystem::rename(temporary, folder / FILE_NAME, failure);
   if (!written || !closed || failure) {
     std::filesystem::remove(temporary, failure);
@@ -73,10 +73,14 @@ bool store(const std::filesystem::path& folder, const std::string& id) {
 }  // namespace
 
 std::string installationId(const std::filesystem::path& folder) {
-  const std::string stored = readFirstLine(folder / FILE_NAME);
-  if (isUuid(stored)) return stored;
+  if (!folder.empty()) {
+    const std::string stored = readFirstLine(folder / FILE_NAME);
+    if (isUuid(stored)) return stored;
+  }
   const std::string id = randomUuid();
-  if (!store(folder, id)) log::warn("installation id: cannot store it in {}", folder.string());
+  if (folder.empty() || !store(folder, id)) {
+    log::warn("installation id: cannot store it in '{}'", folder.string());
+  }
   return id;
 }
 

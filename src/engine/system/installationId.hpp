@@ -7,7 +7,8 @@
 
 namespace engine::system {
 
-// When the file cannot be written the new identifier is still answered, for this run only.
+// When the file cannot be written (or no folder is given) a new identifier is answered, for this
+// run only.
 std::string installationId(const std::filesystem::path& folder);
 
 }  // namespace engine::system

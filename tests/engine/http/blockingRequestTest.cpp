@@ -8,12 +8,12 @@ namespace {
 
 using engine::http::ErrorKind;
 using engine::http::Request;
-using support::Route;
+using testing_support::Route;
 
 TEST(blockingRequest, answersOrStopsAtItsTotalTimeLimit) {
-  support::LoopbackServer server;
+  testing_support::LoopbackServer server;
   server.route("/hello", Route{200, "hi"});
-  server.route("/silent", Route{200, "", {}, support::Behaviour::SILENT});
+  server.route("/silent", Route{200, "", {}, testing_support::Behaviour::SILENT});
 
   const auto answer = engine::http::sendBlocking(Request{.url = server.url("/hello"), .timeoutSec = 5});
   EXPECT_EQ(answer.error, ErrorKind::NONE) << answer.errorMessage;

@@ -1,4 +1,5 @@
 #include "support/httpFixture.hpp"
+#include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,18 @@ namespace {
 
 using engine::http::ErrorKind;
 using engine::http::Response;
-using support::Route;
+using testing_support::Route;
 
 std::string contentOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class DownloadTest : public support::HttpFixture {
+class DownloadTest : public testing_support::HttpFixture {
  protected:
   DownloadTest() {
-    std::filesystem::create_directories(folder);
     server.route("/avatar.png", Route{200, std::string("\x89PNG\0data", 9)});
   }
-  ~DownloadTest() override { std::filesystem::remove_all(folder); }
-
   Response download(const std::string& path, const std::filesystem::path& file) {
     std::optional<Response> answer;
     client.download(get(server.url(path)), file, {}, [&](const Response& r) { answer = r; });
@@ -41,10 +39,8 @@ class DownloadTest : public support::HttpFixture {
                                                   std::filesystem::directory_iterator()));
   }
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("quorzel-download-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const testing_support::TempFolder temporary;
+  const std::filesystem::path folder = temporary.path();
 };
 
 TEST_F(DownloadTest, aCompleteAnswerIsStoredInTheFile) {
@@ -59,8 +55,7 @@ TEST_F(DownloadTest, aCompleteAnswerIsStoredInTheFile) {
 }
 
 TEST_F(DownloadTest, aFailedDownloadKeepsWhatTheFileHad) {
-  const auto file = folder / "avatar.png";
-  std::ofstream(file) << "cached";
+  const auto file = temporary.write("avatar.png", "cached");
   struct Case {
     std::string path;
     ErrorKind error;
@@ -68,7 +63,7 @@ TEST_F(DownloadTest, aFailedDownloadKeepsWhatTheFileHad) {
   };
   const Case cases[] = {{"/missing.png", ErrorKind::NONE, 404},
                         {"/reset", ErrorKind::CONNECTION_RESET, 0}};
-  server.route("/reset", Route{200, "", {}, support::Behaviour::RESET});
+  server.route("/reset", Route{200, "", {}, testing_support::Behaviour::RESET});
   for (const auto& c : cases) {
     const Response answer = download(c.path, file);
     EXPECT_EQ(answer.error, c.error) << c.path;

@@ -17,12 +17,12 @@ using engine::http::ErrorKind;
 using engine::http::Method;
 using engine::http::Request;
 using engine::http::Response;
-using support::Behaviour;
-using support::Route;
+using testing_support::Behaviour;
+using testing_support::Route;
 
 class Holder : public engine::Owner {};
 
-class HttpClientTest : public support::HttpFixture {
+class HttpClientTest : public testing_support::HttpFixture {
  protected:
   HttpClientTest() {
     server.route("/hello", Route{200, "hi there", {{"X-Kind", "greeting"}}});
@@ -70,7 +70,7 @@ TEST_F(HttpClientTest, transportFailuresHaveTheirKind) {
       {server.url("/silent"), 0.2, ErrorKind::TIMEOUT},
       {server.url("/reset"), 5, ErrorKind::CONNECTION_RESET},
       // Refused at once: the error comes well before the time limit.
-      {"http://127.0.0.1:" + std::to_string(support::LoopbackServer::unusedPort()) + "/", 5,
+      {"http://127.0.0.1:" + std::to_string(testing_support::LoopbackServer::unusedPort()) + "/", 5,
        ErrorKind::CONNECTION_FAILED},
   };
   for (const auto& c : cases) {

@@ -18,7 +18,7 @@ constexpr double INTERVAL_MS = 1000;
 
 class Watcher : public engine::Owner {};
 
-class ReachabilityTest : public support::HttpFixture {
+class ReachabilityTest : public testing_support::HttpFixture {
  protected:
   void watch(const std::string& host) {
     reachability.watch(host, watcher->ownerId(), [this](const ReachabilityReport& report) {
@@ -51,7 +51,7 @@ TEST_F(ReachabilityTest, reportsTheFirstResultAndThenOnlyChanges) {
 }
 
 TEST_F(ReachabilityTest, aHostThatRefusesIsDownAndAMalformedOneNeverUp) {
-  const std::string closed = "127.0.0.1:" + std::to_string(support::LoopbackServer::unusedPort());
+  const std::string closed = "127.0.0.1:" + std::to_string(testing_support::LoopbackServer::unusedPort());
   watch(closed);
   watch("127.0.0.1/path@elsewhere");
   settle();

@@ -4,6 +4,7 @@
 #include "engine/display/group.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/text.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ TEST_F(AlertsTest, theAlertIsModalUntilAButtonIsPressed) {
 }
 
 TEST_F(AlertsTest, buttonsAreKeptToThreeAndNeverNone) {
+  const testing_support::LogCapture log;
   show({"a", "b", "c", "d"});
+  EXPECT_EQ(log.countContaining("only the first 3"), 1u);
   EXPECT_EQ(findText(app.stage().topLevel(), "d"), nullptr);
   const auto c = buttonAt("c");
   tap(c, c);
@@ -141,10 +144,12 @@ TEST_F(AlertsTest, aResponderAnswersInTheNextTickInsteadOfTheOverlay) {
   app.advance(1);
   EXPECT_EQ(pressed, std::vector<int>{2});
 
+  const testing_support::LogCapture log;
   alerts.setResponder([](const Alert&) { return 4; });  // no such button
   show({"Ok"});
   app.advance(1);
   EXPECT_EQ(pressed, std::vector<int>{2});
+  EXPECT_EQ(log.captured().size(), 1u);
 }
 
 }  // namespace

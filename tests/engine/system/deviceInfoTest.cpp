@@ -1,50 +1,19 @@
 #include "engine/system/deviceInfo.hpp"
 
 #include "engine/system/installationId.hpp"
+#include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TemporaryFolder {
- public:
-  TemporaryFolder()
-      : path(fs::temp_directory_path() /
-             ("quorzel-device-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-  }
-  ~TemporaryFolder() { fs::remove_all(path); }
-  const fs::path path;
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : key(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (previous) {
-      setenv(key, previous->c_str(), 1);
-    } else {
-      unsetenv(key);
-    }
-  }
-
- private:
-  const char* key;
-  std::optional<std::string> previous;
-};
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
 
 TEST(deviceInfo, languageComesFromTheLocaleName) {
   struct Case {
@@ -60,40 +29,39 @@ TEST(deviceInfo, languageComesFromTheLocaleName) {
 }
 
 TEST(deviceInfo, theInstallationIdIsStableAndPrivate) {
-  const TemporaryFolder folder;
-  const auto first = engine::system::installationId(folder.path / "quorzel");
-  const auto second = engine::system::installationId(folder.path / "quorzel");
+  const TempFolder folder;
+  const auto first = engine::system::installationId(folder.path() / "quorzel");
+  const auto second = engine::system::installationId(folder.path() / "quorzel");
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.size(), 36u);
   EXPECT_EQ(first[14], '4') << "a random (version 4) UUID";
 
-  const auto file = folder.path / "quorzel" / "installation-id";
+  const auto file = folder.path() / "quorzel" / "installation-id";
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(fs::status(folder.path / "quorzel").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(folder.path() / "quorzel").permissions() & fs::perms::all, fs::perms::owner_all);
 
-  const TemporaryFolder other;
-  EXPECT_NE(engine::system::installationId(other.path), first);
+  const TempFolder other;
+  EXPECT_NE(engine::system::installationId(other.path()), first);
 }
 
 TEST(deviceInfo, aDamagedIdentifierFileIsReplaced) {
-  const TemporaryFolder folder;
-  fs::create_directories(folder.path);
-  std::ofstream(folder.path / "installation-id") << "not-an-id";
-  const auto replaced = engine::system::installationId(folder.path);
+  const TempFolder folder;
+  folder.write("installation-id", "not-an-id\n");
+  const auto replaced = engine::system::installationId(folder.path());
   EXPECT_EQ(replaced.size(), 36u);
-  EXPECT_EQ(engine::system::installationId(folder.path), replaced);
+  EXPECT_EQ(engine::system::installationId(folder.path()), replaced);
 }
 
 TEST(deviceInfo, describesThisMachine) {
-  const TemporaryFolder folder;
-  const ScopedEnv config("XDG_CONFIG_HOME", folder.path.string());
+  const TempFolder folder;
+  const ScopedEnv config("XDG_CONFIG_HOME", folder.path().string());
   const ScopedEnv lang("LANG", "it_IT.UTF-8");
   const auto info = engine::system::deviceInfo();
   EXPECT_EQ(info.platformName, "Linux");
   EXPECT_EQ(info.language, "it");
   EXPECT_FALSE(info.model.empty());
   EXPECT_FALSE(info.name.empty());
-  EXPECT_TRUE(fs::exists(folder.path / "quorzel" / "installation-id"));
+  EXPECT_TRUE(fs::exists(folder.path() / "quorzel" / "installation-id"));
   EXPECT_EQ(engine::system::deviceInfo().identifier, info.identifier);
 }
 

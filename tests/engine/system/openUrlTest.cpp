@@ -1,6 +1,7 @@
 #include "engine/system/openUrl.hpp"
 
 #include "engine/system/spawnDetached.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,14 @@ TEST(openUrl, onlyHttpAndHttpsAddressesWithAHostOpen) {
   for (const auto& c : CASES) EXPECT_EQ(engine::system::isOpenableUrl(c.url), c.opens) << c.url;
 }
 
-TEST(openUrl, aRefusedAddressStartsNothing) {
+TEST(openUrl, aRefusedAddressStartsNothingAndLogsOneLine) {
+  const testing_support::LogCapture log;
   EXPECT_FALSE(engine::system::openUrl("javascript:alert(1)"));
+  EXPECT_EQ(log.captured().size(), 1u);
 }
 
 TEST(spawnDetached, startsProgramsWithoutAShell) {
+  const testing_support::LogCapture log;
   EXPECT_TRUE(engine::system::spawnDetached({"true", "; rm -rf /nonexistent"}));
   EXPECT_FALSE(engine::system::spawnDetached({"quorzel-no-such-program"}));
   EXPECT_FALSE(engine::system::spawnDetached({}));

@@ -4,7 +4,6 @@
 #include "support/httpFixture.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -104,11 +103,9 @@ TEST_F(HttpClientTest, aServedBodyParsesAsJsonOnlyWhenItIsJson) {
   server.route("/config", Route{200, R"({"showBanner": false})", {{"Content-Type", "application/json"}}});
   server.route("/maintenance", Route{200, "<html>Down for maintenance</html>"});
   const auto config = engine::http::parseJsonBody(fetch(get(server.url("/config"))));
-  ASSERT_FALSE(config.isError()) << config.error;
-  EXPECT_EQ(config.value->at("showBanner"), false);
-  const auto page = engine::http::parseJsonBody(fetch(get(server.url("/maintenance"))));
-  EXPECT_TRUE(page.isError());
-  EXPECT_EQ(page.status, 200);
+  ASSERT_TRUE(config.ok()) << config.error();
+  EXPECT_EQ(config->at("showBanner"), false);
+  EXPECT_FALSE(engine::http::parseJsonBody(fetch(get(server.url("/maintenance")))).ok());
 }
 
 TEST_F(HttpClientTest, redirectsAreFollowedOnlyToHttpAddresses) {

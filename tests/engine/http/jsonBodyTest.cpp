@@ -1,7 +1,6 @@
 #include "engine/http/jsonBody.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -23,20 +22,20 @@ TEST(jsonBody, onlyJsonBodiesOfAnsweredRequestsParse) {
   };
   for (const auto& c : cases) {
     const auto result = engine::http::parseJsonBody(c.response);
-    EXPECT_EQ(!result.isError(), c.parses) << c.response.body;
-    EXPECT_EQ(result.status, c.response.status);
-    EXPECT_EQ(result.error.empty(), c.parses) << c.response.body;
+    EXPECT_EQ(result.ok(), c.parses) << c.response.body;
+    EXPECT_EQ(result.error().empty(), c.parses) << c.response.body;
   }
   const auto error = engine::http::parseJsonBody(Response{.status = 400, .body = R"({"error": 1})"});
-  EXPECT_EQ(error.value->at("error"), 1);
+  EXPECT_EQ(error->at("error"), 1);
 }
 
-TEST(jsonBody, anErrorNamesTheTransportFailureButNeverQuotesTheBody) {
+TEST(jsonBody, anErrorNamesTheFailureButNeverQuotesTheBody) {
   const auto timeout = engine::http::parseJsonBody(
       Response{.error = ErrorKind::TIMEOUT, .errorMessage = "took too long"});
-  EXPECT_EQ(timeout.error, "timeout: took too long");
-  const auto html = engine::http::parseJsonBody(Response{.status = 200, .body = "secret-token"});
-  EXPECT_EQ(html.error.find("secret-token"), std::string::npos) << html.error;
+  EXPECT_EQ(timeout.error(), "timeout: took too long");
+  const auto page = engine::http::parseJsonBody(Response{.status = 503, .body = "secret-token"});
+  EXPECT_NE(page.error().find("HTTP answer 503"), std::string::npos) << page.error();
+  EXPECT_EQ(page.error().find("secret-token"), std::string::npos) << page.error();
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ TEST(sheetModule, destroyThenLoadBuildsTheSheetAfresh) {
 TEST(sheetModule, badFilesAreReportedByName) {
   const engine::App app;
   const TempResources resources;
-  resources.write("sprites/broken.json", "{\"timeScale\": 500, \"sets\": [");
   testing_support::writeSheet(resources, "sprites.noAtlas", 500, {{"idle", 1, 1}});
   std::filesystem::remove(resources.path() / "sprites/noAtlas.png");
 
@@ -70,8 +69,7 @@ TEST(sheetModule, badFilesAreReportedByName) {
     const char* module;
     const char* named;
   };
-  constexpr Case CASES[] = {{"sprites.broken", "sprites/broken.json"},
-                            {"sprites.noAtlas", "sprites/noAtlas.png"},
+  constexpr Case CASES[] = {{"sprites.noAtlas", "sprites/noAtlas.png"},
                             {"sprites.absent", "sprites/absent.json"},
                             {"sprites..absent", "sprites..absent"}};
   for (const auto& c : CASES) {

@@ -1,5 +1,7 @@
 // The generated sounds decode with the game's audio library: every catalogue file loads and
 // holds some sound; looping themes are long enough to loop without a hiccup.
+#include "support/tempFolder.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@ namespace fs = std::filesystem;
 
 class GeneratedSounds : public ::testing::Test {
 protected:
+  const testing_support::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();

@@ -1,5 +1,7 @@
 // Reads the generated resource folder back: every sheet of the catalogue with its sets, timing and
 // frame sizes; atlas rectangles inside their images; empty frames empty; every named asset present.
+#include "engine/sprite/sheetModule.hpp"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -252,6 +254,22 @@ TEST(artgen, atlasRectanglesLieInsideTheirImage) {
   }
 }
 
+// The engine's sprite kit reads every generated sheet and agrees on each set's timing.
+TEST(artgen, theSpriteKitLoadsEverySheet) {
+  for (const Row& row : CATALOGUE) {
+    SCOPED_TRACE(std::string(row.sheet) + " " + row.set);
+    engine::SheetModule module(row.sheet);
+    const auto sheet = module.load();
+    ASSERT_NE(sheet, nullptr);
+    const engine::SpriteSet* set = nullptr;
+    for (const auto& s : sheet->sets) {
+      if (s.name == row.set) set = &s;
+    }
+    ASSERT_NE(set, nullptr);
+    EXPECT_NEAR(set->durationMs(), row.durationMs, 0.001);
+  }
+}
+
 struct EmptyTail {
   const char* sheet;
   const char* set;
@@ -314,6 +332,7 @@ TEST(artgen, sheetsTheCatalogueLeavesOpenHaveWhatTheirCallersUse) {
     ASSERT_NE(set, nullptr);
     EXPECT_GE((*set)["frameCount"].get<int>(), n.minFrames);
     EXPECT_EQ((*set)["loop"], n.once ? 1 : 0);
+    EXPECT_NE(engine::SheetModule(n.sheet).load(), nullptr);
   }
 }
 

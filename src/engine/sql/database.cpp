@@ -1,0 +1,83 @@
+#include "engine/sql/database.hpp"
+
+#include "engine/files/folders.hpp"
+#include "engine/sql/sqliteError.hpp"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace engine::sql {
+namespace {
+
+// SQLite would create the file with 0644; the save file is the player's alone.
+Result<> createPrivateFile(const std::filesystem::path& file) {
+  if (file.has_parent_path()) {
+    if (auto folder = files::makePrivateFolder(file.parent_path()); !folder) return folder;
+  }
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) {
+    return Error{fmt::format("sql: cannot create {}: {}", file.string(), std::strerror(errno))};
+  }
+  ::close(descriptor);
+  return {};
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<sqlite3> connection) : connection(std::move(connection)) {}
+
+Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode) {
+  const bool inMemory = file == IN_MEMORY;
+  if (!inMemory && mode == OpenMode::CREATE) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+      if (auto created = createPrivateFile(file); !created) return Error{created.error()};
+    }
+  }
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+  const int status = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  std::shared_ptr<sqlite3> connection(raw, sqlite3_close_v2);
+  if (status != SQLITE_OK) {
+    if (!raw) return Error{fmt::format("sql: cannot open {}: out of memory", file.string())};
+    return sqliteError(raw, fmt::format("cannot open {}", file.string()));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  return Database(std::move(connection));
+}
+
+Result<Statement> Database::prepare(std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  const int status = sqlite3_prepare_v2(connection.get(), sql.data(), static_cast<int>(sql.size()),
+                                        &raw, &tail);
+  Statement statement(connection, raw, std::string(sql));
+  if (status != SQLITE_OK) return sqliteError(connection.get(), fmt::format("'{}'", sql));
+  if (!raw) return Error{fmt::format("sql: '{}' holds no statement", sql)};
+  const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+  if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+    return Error{fmt::format("sql: '{}' holds more than one statement", sql)};
+  }
+  return statement;
+}
+
+Result<> Database::exec(std::string_view sql) { return execute(connection.get(), sql); }
+
+Result<Transaction> Database::begin() {
+  if (auto begun = execute(connection.get(), "BEGIN"); !begun) return Error{begun.error()};
+  return Transaction(connection);
+}
+
+std::int64_t Database::changes() const { return sqlite3_changes64(connection.get()); }
+
+std::int64_t Database::lastInsertRowId() const {
+  return sqlite3_last_insert_rowid(connection.get());
+}
+
+}  // namespace engine::sql

@@ -2,6 +2,8 @@
 
 #include "engine/display/group.hpp"
 
+#include <memory>
+
 namespace physicsTest {
 namespace {
 
@@ -141,6 +143,27 @@ TEST_F(body, removedObjectTakesItsBodyAndLaterBodiesStillWork) {
   circle(next, BodyType::DYNAMIC, 12).setLinearVelocity({0, 60});
   app.advance(1);
   EXPECT_NEAR(next.y(), 101, 1e-3);
+}
+
+TEST(bodyLifetime, objectsAndTheirPhysicsMayGoInEitherOrder) {
+  engine::App app;
+  auto physics = std::make_unique<engine::Physics>(app);
+  physics->start();
+  // An object outside the display tree, as the drag handler's proxies are, goes first.
+  auto proxy = std::make_unique<engine::Rect>(10.f, 10.f);
+  physics->addBody(*proxy, {});
+  auto& ball = app.stage().scenes().emplace<engine::Rect>(24.f, 24.f);
+  physics->addBody(ball, {});
+  app.advance(1);
+  proxy.reset();
+  app.advance(1);
+
+  physics.reset();
+  EXPECT_EQ(engine::Body::of(ball), nullptr);
+  ball.setPosition(10, 10);
+  app.advance(1);
+  ball.removeFromParent();
+  app.advance(1);
 }
 
 }  // namespace

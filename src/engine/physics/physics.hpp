@@ -47,9 +47,10 @@ struct PivotLimits {
 // order they happened: "collision" on each object (phase "began"/"ended", target, other,
 // selfElement, otherElement; 1-based element indices), then on the bus (phase, object1,
 // object2, element1, element2). Switching a body off or destroying it ends its contacts, which
-// are delivered the same way. Structural changes (bodies made, destroyed or switched, joints)
-// asked for while the step runs, its deliveries included, land right after it, in the order
-// asked. Never destroy the service from one of its own deliveries.
+// are delivered the same way. Structural changes (bodies made, destroyed or switched on or off,
+// joints, stop) asked for while the step runs, its deliveries included, land right after it, in
+// the order asked; moves, velocities, impulses and sensor switches apply at once. Never destroy
+// the service from one of its own deliveries.
 class Physics {
  public:
   explicit Physics(App& app);

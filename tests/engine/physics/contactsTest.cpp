@@ -185,5 +185,23 @@ TEST_F(contacts, changesAskedForDuringTheStepLandAfterIt) {
   EXPECT_EQ(lateSeen[0].other, left.isRetired() ? &right : &left);
 }
 
+TEST_F(contacts, stoppingTheWorldFromADeliveryWaitsForTheStepToEnd) {
+  auto& zone = object(100, 100);
+  square(zone, BodyType::STATIC, 30, {.isSensor = true});
+  auto& ball = object(100, 100);
+  circle(ball, BodyType::DYNAMIC, 12);
+  int delivered = 0;
+  zone.events().addListener("collision", zone.ownerId(), [&](const engine::Event&) {
+    ++delivered;
+    physics.stop();
+    EXPECT_TRUE(physics.isStarted());
+    return false;
+  });
+  app.advance(1);
+  EXPECT_EQ(delivered, 1);
+  EXPECT_FALSE(physics.isStarted());
+  EXPECT_EQ(engine::Body::of(ball), nullptr);
+}
+
 }  // namespace
 }  // namespace physicsTest

@@ -1,7 +1,8 @@
 #include "engine/physics/bodyElementsJson.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/json/values.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -9,95 +10,68 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
-
-const json* field(const json& object, std::string_view key) {
-  const auto it = object.find(key);
-  return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
-bool readNumber(const json& object, std::string_view key, float& out, std::string_view where) {
-  const json* value = field(object, key);
-  if (!value) return true;
-  if (!value->is_number()) {
-    log::error("{}: '{}' is not a number", where, key);
-    return false;
-  }
-  out = value->get<float>();
-  return true;
-}
+using Json = nlohmann::json;
 
 template <class Bits>
-bool readBits(const json& object, std::string_view key, Bits& out, std::string_view where) {
-  const json* value = field(object, key);
-  if (!value) return true;
-  if (!value->is_number_integer() || value->get<long long>() < std::numeric_limits<Bits>::min() ||
-      value->get<long long>() > std::numeric_limits<Bits>::max()) {
-    log::error("{}: filter '{}' is not a whole number in range", where, key);
-    return false;
+Result<> readBits(const Json& filter, std::string_view key, Bits& out) {
+  if (!json::has(filter, key)) return {};
+  const auto value = json::getInt(filter, key, std::numeric_limits<std::int64_t>::max());
+  if (value < std::numeric_limits<Bits>::min() || value > std::numeric_limits<Bits>::max()) {
+    return Error{fmt::format("filter '{}' is not a whole number from {} to {}", key,
+                             std::numeric_limits<Bits>::min(), std::numeric_limits<Bits>::max())};
   }
-  out = static_cast<Bits>(value->get<long long>());
-  return true;
+  out = static_cast<Bits>(value);
+  return {};
 }
 
-bool readShape(const json& element, std::vector<Point>& out, std::string_view where) {
-  const json* shape = field(element, "shape");
-  if (!shape) return true;
+Result<> readFilter(const Json& element, CollisionFilter& out) {
+  const Json* filter = json::find(element, "filter");
+  if (!filter) return {};
+  if (!filter->is_object()) return Error{"'filter' is not a table"};
+  if (auto r = readBits(*filter, "categoryBits", out.categoryBits); !r) return r;
+  if (auto r = readBits(*filter, "maskBits", out.maskBits); !r) return r;
+  return readBits(*filter, "groupIndex", out.groupIndex);
+}
+
+Result<> readShape(const Json& element, std::vector<Point>& out) {
+  const Json* shape = json::find(element, "shape");
+  if (!shape) return {};
   if (!shape->is_array() || shape->size() % 2 != 0) {
-    log::error("{}: 'shape' is not a list of x, y pairs", where);
-    return false;
+    return Error{"'shape' is not a list of x, y pairs"};
   }
   for (std::size_t i = 0; i < shape->size(); i += 2) {
-    const json& x = (*shape)[i];
-    const json& y = (*shape)[i + 1];
-    if (!x.is_number() || !y.is_number()) {
-      log::error("{}: 'shape' holds something that is not a number", where);
-      return false;
-    }
+    const Json& x = (*shape)[i];
+    const Json& y = (*shape)[i + 1];
+    if (!x.is_number() || !y.is_number()) return Error{"'shape' holds something not a number"};
     out.push_back({x.get<float>(), y.get<float>()});
   }
-  return true;
+  return {};
 }
 
-std::optional<BodyElement> parseElement(const json& element, std::string_view where) {
-  if (!element.is_object()) {
-    log::error("{}: a body element is not a table", where);
-    return std::nullopt;
-  }
+Result<BodyElement> parseElement(const Json& element) {
+  if (!element.is_object()) return Error{"a body element is not a table"};
   BodyElement parsed;
-  bool ok = readShape(element, parsed.shape, where) &&
-            readNumber(element, "radius", parsed.radius, where) &&
-            readNumber(element, "bounce", parsed.bounce, where) &&
-            readNumber(element, "friction", parsed.friction, where) &&
-            readNumber(element, "density", parsed.density, where);
-  if (!ok) return std::nullopt;
-  if (const json* sensor = field(element, "isSensor")) {
-    if (!sensor->is_boolean()) {
-      log::error("{}: 'isSensor' is not true or false", where);
-      return std::nullopt;
-    }
-    parsed.isSensor = sensor->get<bool>();
-  }
-  if (const json* filter = field(element, "filter")) {
-    ok = filter->is_object() &&
-         readBits(*filter, "categoryBits", parsed.filter.categoryBits, where) &&
-         readBits(*filter, "maskBits", parsed.filter.maskBits, where) &&
-         readBits(*filter, "groupIndex", parsed.filter.groupIndex, where);
-    if (!filter->is_object()) log::error("{}: 'filter' is not a table", where);
-  }
-  if (!ok) return std::nullopt;
+  if (auto r = readShape(element, parsed.shape); !r) return Error{r.error()};
+  if (auto r = readFilter(element, parsed.filter); !r) return Error{r.error()};
+  const auto number = [&](std::string_view key, float fallback) {
+    return static_cast<float>(json::getNumber(element, key, fallback));
+  };
+  parsed.radius = number("radius", parsed.radius);
+  parsed.bounce = number("bounce", parsed.bounce);
+  parsed.friction = number("friction", parsed.friction);
+  parsed.density = number("density", parsed.density);
+  parsed.isSensor = json::getBool(element, "isSensor", parsed.isSensor);
   return parsed;
 }
 
 }  // namespace
 
-std::optional<std::vector<BodyElement>> parseBodyElements(const json& physicsOptions,
-                                                          std::string_view where) {
+Result<std::vector<BodyElement>> parseBodyElements(const Json& physicsOptions) {
   std::vector<BodyElement> elements;
   const bool isList = physicsOptions.is_array();
-  for (const json& element : isList ? physicsOptions : json::array({physicsOptions})) {
-    auto parsed = parseElement(element, where);
-    if (!parsed) return std::nullopt;
+  for (const Json& element : isList ? physicsOptions : Json::array({physicsOptions})) {
+    auto parsed = parseElement(element);
+    if (!parsed) return Error{fmt::format("element {}: {}", elements.size() + 1, parsed.error())};
     elements.push_back(std::move(*parsed));
   }
   return elements;

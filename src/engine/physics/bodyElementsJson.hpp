@@ -3,6 +3,7 @@
 // `isSensor` and `filter` {categoryBits, maskBits, groupIndex}. null counts as absent.
 #pragma once
 
+#include "engine/core/result.hpp"
 #include "engine/physics/bodyDef.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,9 +14,10 @@
 
 namespace engine {
 
-// nullopt, with one error line naming `where` and the key, for a malformed element.
-std::optional<std::vector<BodyElement>> parseBodyElements(const nlohmann::json& physicsOptions,
-                                                          std::string_view where);
+// A value of the wrong type takes the default with a warning; a malformed shape, filter bits out
+// of range or an element that is not a table refuse the whole body, for the caller to report
+// with its level and key.
+Result<std::vector<BodyElement>> parseBodyElements(const nlohmann::json& physicsOptions);
 // "static", "kinematic" or "dynamic".
 std::optional<BodyType> parseBodyType(std::string_view text);
 

@@ -108,9 +108,11 @@ Body* Physics::addBody(DisplayObject& object, const BodyDef& def) {
   const auto& given = def.elements.empty() ? defaults : def.elements;
   std::vector<CheckedElement> elements;
   for (std::size_t i = 0; i < given.size(); ++i) {
-    auto checked = checkElement(given[i], pointsPerMetre, object.localBounds(), name,
-                                static_cast<int>(i + 1));
-    if (!checked) return nullptr;
+    auto checked = checkElement(given[i], pointsPerMetre, object.localBounds());
+    if (!checked) {
+      log::error("body '{}' element {}: {}", name, i + 1, checked.error());
+      return nullptr;
+    }
     elements.push_back(std::move(*checked));
   }
   object.setBody(nullptr);  // the old body goes before the new one is made

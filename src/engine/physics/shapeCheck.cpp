@@ -1,7 +1,8 @@
 #include "engine/physics/shapeCheck.hpp"
 
-#include "engine/core/log.hpp"
 #include "engine/physics/units.hpp"
+
+#include <fmt/format.h>
 
 #include <box2d/b2_common.h>
 
@@ -69,47 +70,33 @@ std::vector<Point> boxOf(const Bounds& bounds) {
 
 }  // namespace
 
-std::optional<CheckedElement> checkElement(const BodyElement& element, float pointsPerMetre,
-                                           const Bounds& objectBounds, std::string_view bodyName,
-                                           int elementIndex) {
+Result<CheckedElement> checkElement(const BodyElement& element, float pointsPerMetre,
+                                    const Bounds& objectBounds) {
+  if (!std::isfinite(element.density) || element.density < 0 || !std::isfinite(element.friction) ||
+      element.friction < 0 || !std::isfinite(element.bounce)) {
+    return Error{"bounce, friction and density must be numbers, the last two at least 0"};
+  }
   CheckedElement checked;
   const bool isCircle = element.shape.empty() && element.radius != 0;
   if (isCircle) {
     if (!std::isfinite(element.radius) || element.radius < 0) {
-      log::error("body '{}' element {}: radius {} is not a positive number", bodyName,
-                 elementIndex, element.radius);
-      return std::nullopt;
+      return Error{fmt::format("radius {} is not a positive number", element.radius)};
     }
     checked.radiusM = element.radius / pointsPerMetre;
   } else {
     const auto points = element.shape.empty() ? boxOf(objectBounds) : element.shape;
     if (points.size() > b2_maxPolygonVertices) {
-      log::error("body '{}' element {}: shape has {} points, at most {} are allowed", bodyName,
-                 elementIndex, points.size(), b2_maxPolygonVertices);
-      return std::nullopt;
+      return Error{fmt::format("shape has {} points, at most {} are allowed", points.size(),
+                               b2_maxPolygonVertices)};
     }
     std::vector<Point> metres;
     for (const Point p : points) {
-      if (!isFinite(p)) {
-        log::error("body '{}' element {}: shape has a point that is not a number", bodyName,
-                   elementIndex);
-        return std::nullopt;
-      }
+      if (!isFinite(p)) return Error{"shape has a point that is not a number"};
       metres.push_back({p.x / pointsPerMetre, p.y / pointsPerMetre});
     }
     const auto distinct = weld(metres);
-    if (distinct.size() < 2) {
-      log::error("body '{}' element {}: shape has no extent (its points coincide)", bodyName,
-                 elementIndex);
-      return std::nullopt;
-    }
+    if (distinct.size() < 2) return Error{"shape has no extent (its points coincide)"};
     checked = polygonOrEdge(distinct);
-  }
-  if (!std::isfinite(element.density) || element.density < 0 || !std::isfinite(element.friction) ||
-      element.friction < 0 || !std::isfinite(element.bounce)) {
-    log::error("body '{}' element {}: bounce, friction and density must be numbers, the last "
-               "two at least 0", bodyName, elementIndex);
-    return std::nullopt;
   }
   checked.element = element;
   return checked;

@@ -3,11 +3,10 @@
 // A polygon too thin to have an area becomes an edge between its extreme points.
 #pragma once
 
+#include "engine/core/result.hpp"
 #include "engine/display/geometry.hpp"
 #include "engine/physics/bodyDef.hpp"
 
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,10 +20,9 @@ struct CheckedElement {
   float radiusM = 0;
 };
 
-// nullopt, with one error line naming the body and the element, when Box2D cannot take it.
-// objectBounds (points, the object's own coordinates) is the box of an element without a shape.
-std::optional<CheckedElement> checkElement(const BodyElement& element, float pointsPerMetre,
-                                           const Bounds& objectBounds, std::string_view bodyName,
-                                           int elementIndex);
+// Refused, with the reason, when Box2D cannot take the element. objectBounds (points, in the
+// object's own coordinates) is the box of an element without a shape.
+Result<CheckedElement> checkElement(const BodyElement& element, float pointsPerMetre,
+                                    const Bounds& objectBounds);
 
 }  // namespace engine

@@ -9,32 +9,38 @@ namespace {
 
 struct JsonCase {
   const char* json;
-  int elements;  // -1: refused
+  int elements;         // -1: refused
+  const char* message;  // the refusal, or the one warning of an accepted body; "" for none
 };
 
 const JsonCase CASES[] = {
-    {R"({"radius": 12, "bounce": 0.33, "friction": 0, "density": 0})", 1},
-    {R"([{"shape": [-20, -20, 20, 0, -20, 20]}, {"radius": 30, "isSensor": true}])", 2},
-    {R"({"shape": [-20, -20, 20, 0, -20, 20], "filter": {"categoryBits": 3, "maskBits": 4}})", 1},
-    {R"({"bounce": null, "filter": null})", 1},
-    {R"({"shape": [-20, -20, 20]})", -1},
-    {R"({"shape": [-20, "a", 20, 0]})", -1},
-    {R"({"radius": "12"})", -1},
-    {R"({"isSensor": 1})", -1},
-    {R"({"filter": {"categoryBits": 70000}})", -1},
-    {R"({"filter": 5})", -1},
-    {R"([12])", -1},
+    {R"({"radius": 12, "bounce": 0.33, "friction": 0, "density": 0})", 1, ""},
+    {R"([{"shape": [-20, -20, 20, 0, -20, 20]}, {"radius": 30, "isSensor": true}])", 2, ""},
+    {R"({"shape": [-20, -20, 20, 0, -20, 20], "filter": {"categoryBits": 3, "maskBits": 4}})", 1,
+     ""},
+    {R"({"bounce": null, "filter": null})", 1, ""},
+    {R"({"radius": "12"})", 1, "'radius' is a string"},
+    {R"({"shape": [-20, -20, 20]})", -1, "element 1: 'shape' is not a list of x, y pairs"},
+    {R"({"shape": [-20, "a", 20, 0]})", -1, "element 1: 'shape' holds something not a number"},
+    {R"([{"radius": 12}, {"filter": {"categoryBits": 70000}}])", -1,
+     "element 2: filter 'categoryBits' is not a whole number from 0 to 65535"},
+    {R"({"filter": 5})", -1, "element 1: 'filter' is not a table"},
+    {R"([12])", -1, "element 1: a body element is not a table"},
 };
 
-TEST(bodyElementsJson, readsTheGameFormatAndRefusesMalformedElements) {
-  LogCapture log;
+TEST(bodyElementsJson, readsTheGameFormatAndRefusesMalformedShapesAndFilters) {
   for (const auto& c : CASES) {
-    LogCapture::lines().clear();
-    const auto parsed = engine::parseBodyElements(nlohmann::json::parse(c.json), "tiles.json:orb");
+    const LogCapture log;
+    const auto parsed = engine::parseBodyElements(nlohmann::json::parse(c.json));
     EXPECT_EQ(parsed ? static_cast<int>(parsed->size()) : -1, c.elements) << c.json;
+    const std::string message = c.message;
     if (!parsed) {
-      ASSERT_EQ(LogCapture::lines().size(), 1u) << c.json;
-      EXPECT_NE(LogCapture::lines()[0].find("tiles.json:orb"), std::string::npos);
+      EXPECT_EQ(parsed.error(), message) << c.json;
+    } else {
+      EXPECT_EQ(log.captured().size(), message.empty() ? 0u : 1u) << c.json;
+      if (!message.empty()) {
+        EXPECT_EQ(log.countContaining(message), 1u) << c.json;
+      }
     }
   }
 }
@@ -42,7 +48,7 @@ TEST(bodyElementsJson, readsTheGameFormatAndRefusesMalformedElements) {
 TEST(bodyElementsJson, fieldsArriveInDisplayUnits) {
   const auto parsed = engine::parseBodyElements(nlohmann::json::parse(R"({
       "shape": [-20, -20, 20, 0, -20, 20], "bounce": 0.6, "friction": 0.1, "density": 0.01,
-      "isSensor": true, "filter": {"categoryBits": 5, "maskBits": 5, "groupIndex": -1}})"), "x");
+      "isSensor": true, "filter": {"categoryBits": 5, "maskBits": 5, "groupIndex": -1}})"));
   ASSERT_TRUE(parsed);
   const auto& e = parsed->front();
   ASSERT_EQ(e.shape.size(), 3u);

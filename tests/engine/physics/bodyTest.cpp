@@ -93,8 +93,9 @@ TEST_F(body, stoppingTheWorldTakesEveryBody) {
   physics.stop();
   EXPECT_EQ(engine::Body::of(ball), nullptr);
   app.advance(1);
-  LogCapture log;
+  const LogCapture log;
   EXPECT_EQ(physics.addBody(ball, {}), nullptr);
+  EXPECT_EQ(log.countContaining("not started"), 1u);
   physics.start();
   EXPECT_NE(physics.addBody(ball, {}), nullptr);
 }

@@ -61,11 +61,11 @@ TEST_F(joints, goWithTheirBody) {
 }
 
 TEST_F(joints, needTwoBodies) {
-  LogCapture log;
+  const LogCapture log;
   square(anchor, BodyType::STATIC, 5);
   EXPECT_FALSE(physics.addPivotJoint(anchor, bar, {100, 100}).isValid());
   EXPECT_FALSE(physics.addWeldJoint(anchor, anchor, {100, 100}).isValid());
-  EXPECT_EQ(LogCapture::lines().size(), 2u);
+  EXPECT_EQ(log.captured().size(), 2u);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/app/app.hpp"
-#include "engine/core/log.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/physics.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace physicsTest {
+
+using testing_support::LogCapture;
 
 struct Contact {
   std::string phase;
@@ -38,25 +40,6 @@ inline std::vector<engine::Point> box(float halfWidth, float halfHeight) {
   return {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight},
           {-halfWidth, halfHeight}};
 }
-
-// Error lines logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    lines().clear();
-    engine::log::setSink(&capture);
-  }
-  ~LogCapture() { engine::log::setSink(nullptr); }
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-
- private:
-  static void capture(engine::log::Level, std::string_view line) {
-    lines().emplace_back(line);
-  }
-};
 
 class PhysicsFixture : public ::testing::Test {
  protected:

@@ -37,10 +37,9 @@ const ShapeCase SHAPES[] = {
 };
 
 TEST(shapeCheck, polygonsBox2dWouldRejectBecomeEdgesOrAreRefused) {
-  LogCapture log;
   for (const auto& c : SHAPES) {
-    const auto checked = engine::checkElement({.shape = c.shape}, SCALE, {}, "wall", 2);
-    ASSERT_EQ(checked.has_value(), c.kind.has_value()) << c.what;
+    const auto checked = engine::checkElement({.shape = c.shape}, SCALE, {});
+    ASSERT_EQ(checked.ok(), c.kind.has_value()) << c.what << ": " << checked.error();
     if (!checked) continue;
     EXPECT_EQ(checked->kind, *c.kind) << c.what;
     for (std::size_t i = 0; i < c.pointsM.size(); ++i) {
@@ -50,29 +49,18 @@ TEST(shapeCheck, polygonsBox2dWouldRejectBecomeEdgesOrAreRefused) {
   }
 }
 
-TEST(shapeCheck, refusalNamesTheBodyAndTheElement) {
-  LogCapture log;
-  const auto nine = SHAPES[7].shape;
-  EXPECT_FALSE(engine::checkElement({.shape = nine}, SCALE, {}, "worlds.1.1-3 footer", 4));
-  ASSERT_EQ(LogCapture::lines().size(), 1u);
-  EXPECT_NE(LogCapture::lines()[0].find("worlds.1.1-3 footer"), std::string::npos);
-  EXPECT_NE(LogCapture::lines()[0].find("element 4"), std::string::npos);
-  EXPECT_NE(LogCapture::lines()[0].find("9 points"), std::string::npos);
-}
-
 TEST(shapeCheck, circlesAndTheDefaultBox) {
-  LogCapture log;
-  const auto circle = engine::checkElement({.radius = 12}, SCALE, {}, "ball", 1);
+  const auto circle = engine::checkElement({.radius = 12}, SCALE, {});
   ASSERT_TRUE(circle);
   EXPECT_EQ(circle->kind, ShapeKind::CIRCLE);
   EXPECT_FLOAT_EQ(circle->radiusM, 0.4f);
-  EXPECT_FALSE(engine::checkElement({.radius = -1}, SCALE, {}, "ball", 1));
+  EXPECT_FALSE(engine::checkElement({.radius = -1}, SCALE, {}));
 
-  const auto boxed = engine::checkElement({}, SCALE, engine::Bounds{-15, -30, 15, 30}, "rect", 1);
+  const auto boxed = engine::checkElement({}, SCALE, engine::Bounds{-15, -30, 15, 30});
   ASSERT_TRUE(boxed);
   EXPECT_EQ(boxed->kind, ShapeKind::POLYGON);
   EXPECT_EQ(boxed->pointsM.size(), 4u);
-  EXPECT_FALSE(engine::checkElement({}, SCALE, engine::Bounds{}, "empty group", 1));
+  EXPECT_FALSE(engine::checkElement({}, SCALE, engine::Bounds{}));
 }
 
 class checkedBodies : public PhysicsFixture {};
@@ -92,15 +80,16 @@ TEST_F(checkedBodies, zeroWidthWallStopsTheBall) {
   EXPECT_NEAR(ball.x(), 60 + 12, 1);
 }
 
-TEST_F(checkedBodies, aBodyWithARefusedElementIsNotMade) {
-  LogCapture log;
+TEST_F(checkedBodies, aBodyWithARefusedElementIsNotMadeAndTheErrorNamesIt) {
+  const LogCapture log;
   auto& block = object(100, 100);
   engine::BodyDef def{.type = BodyType::STATIC, .name = "worlds.2.2-12 tileConfig[3]"};
   def.elements = {{.shape = box(10, 10)}, {.shape = SHAPES[7].shape}};
   EXPECT_EQ(physics.addBody(block, def), nullptr);
   EXPECT_EQ(engine::Body::of(block), nullptr);
-  ASSERT_EQ(LogCapture::lines().size(), 1u);
-  EXPECT_NE(LogCapture::lines()[0].find("tileConfig[3]"), std::string::npos);
+  ASSERT_EQ(log.captured().size(), 1u);
+  EXPECT_EQ(log.countContaining("body 'worlds.2.2-12 tileConfig[3]' element 2: shape has 9 points"),
+            1u);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class Physics {
   App& app;
   Owner lifetime;  // ends the frame service with the Physics
   std::unique_ptr<PhysicsWorld> world;
+  // Until the game sets its own: Earth's gravity and Box2D's usual iterations.
   float pointsPerMetre = DEFAULT_POINTS_PER_METRE;
   Point gravityM{0, 9.8f};
   int velocityIterations = 8;

@@ -25,15 +25,13 @@ struct Contact {
 };
 
 // The contacts an object received, in order.
-inline std::vector<Contact>& recordContacts(engine::DisplayObject& object,
-                                            std::vector<Contact>& into) {
+inline void recordContacts(engine::DisplayObject& object, std::vector<Contact>& into) {
   object.events().addListener("collision", object.ownerId(), [&into](const engine::Event& e) {
     into.push_back({e.getText("phase"), e.getObject("other"),
                     static_cast<int>(e.getNumber("selfElement")),
                     static_cast<int>(e.getNumber("otherElement"))});
     return false;
   });
-  return into;
 }
 
 inline std::vector<engine::Point> box(float halfWidth, float halfHeight) {

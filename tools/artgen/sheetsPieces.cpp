@@ -375,12 +375,13 @@ void barrierSheets(std::vector<SheetDef>& out) {
                    cairo_rectangle(cr, 0, f.cy() - 1.2, f.w, 2.4);
                    cairo_fill(cr);
                  })}});
-  // launcher: pulled back over frames 1-21, released at frame 22, then it rings out
+  // launcher: the band is drawn up, away from the ball below it, over frames 1-21, snaps down at
+  // frame 22 (the release) and rings out
   out.push_back({"sprites.launcher", 500, {setRow("launcher", 1, 61, ONCE, 157, 62, [](cairo_t* cr, const Frame& f) {
                    const int k = f.index + 1;
                    const double pull = k < 22 ? easeOut(k / 21.0) : std::exp(-(k - 22) / 8.0) * std::cos((k - 22) * 0.9) * -0.4;
-                   const double left = 14, right = f.w - 14, top = 18;
-                   const double dip = top + pull * 30;
+                   const double left = 14, right = f.w - 14, top = 32;
+                   const double dip = top - pull * 26;
                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                    cairo_move_to(cr, left, top);
                    cairo_curve_to(cr, f.cx() - 30, dip, f.cx() + 30, dip, right, top);

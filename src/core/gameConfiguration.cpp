@@ -1,0 +1,38 @@
+#include "core/gameConfiguration.hpp"
+
+#include "engine/files/folders.hpp"
+
+#include <charconv>
+
+namespace game {
+
+bool RuntimeConfiguration::setSelectedWorld(std::string_view worldText) {
+  int world = 0;
+  const auto* end = worldText.data() + worldText.size();
+  const auto [rest, error] = std::from_chars(worldText.data(), end, world);
+  if (error != std::errc{} || rest != end) return false;
+  selectedWorld = world;
+  return true;
+}
+
+std::optional<int> RuntimeConfiguration::takeNewWorldUnlocked() {
+  const auto world = newWorldUnlocked;
+  newWorldUnlocked.reset();
+  return world;
+}
+
+std::string GameConfiguration::levelFilter(int world) {
+  return "level-%-" + std::to_string(world) + "-%";
+}
+
+std::filesystem::path GameConfiguration::worldsDefinitionFile() {
+  return engine::files::resourceFolder() / WORLDS_DEFINITION_NAME;
+}
+
+void GameConfiguration::applyRemoteConfiguration(const RemoteConfiguration& remote) {
+  if (showAdBanner && remote.showBanner) showAdBanner = *remote.showBanner;
+  if (showAdInterstitial && remote.showInterstitial) showAdInterstitial = *remote.showInterstitial;
+  enableScoreflex = remote.scoreflexEnabled.value_or(false);
+}
+
+}  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/text.hpp"
+#include "engine/files/folders.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -18,10 +19,12 @@ struct Options {
   bool headless = false;
   std::optional<std::uint64_t> frames;
   std::optional<std::string> screenshot;
+  std::optional<std::string> dataDir;
 };
 
 void usage() {
-  std::fprintf(stderr, "usage: quorzel [--headless] [--frames N] [--screenshot FILE.png]\n");
+  std::fprintf(stderr,
+               "usage: quorzel [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -39,6 +42,8 @@ std::optional<Options> parse(int argc, char** argv) {
       options.frames = frames;
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = argv[++i];
+    } else if (arg == "--data-dir" && hasValue) {
+      options.dataDir = argv[++i];
     } else {
       return std::nullopt;
     }
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  if (options->dataDir) engine::files::setDocumentsFolder(*options->dataDir);
   try {
     engine::App app({.headless = options->headless});
     showPlaceholder(app);

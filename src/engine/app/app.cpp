@@ -2,6 +2,7 @@
 
 #include "engine/app/window.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/fonts.hpp"
 #include "engine/files/folders.hpp"
 
 #include <SDL.h>
@@ -30,6 +31,7 @@ App::~App() {
   sceneManager.reset();
   root.reset();
   releaseRemovedObjects();
+  fonts::closeAll();
   window.reset();
   running = nullptr;
 }

@@ -35,7 +35,7 @@ std::string keyName(SDL_Keycode key) {
 }  // namespace
 
 Window::Window(const AppOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -62,7 +62,8 @@ Window::~Window() {
   context.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // Video stays initialised for the process: quitting unloads the GL drivers, whose own
+  // allocations then show up as leaks, and the next window would load them again.
 }
 
 void Window::pollEvents(App& app) {

@@ -28,6 +28,11 @@ constexpr std::array ALIASES = {
     Alias{"impact", "/usr/share/fonts/truetype/liberation2/LiberationSansNarrow-Bold.ttf"},
 };
 
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
+  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  return fonts;
+}
+
 }  // namespace
 
 std::string fileFor(std::string_view fontName) {
@@ -38,7 +43,7 @@ std::string fileFor(std::string_view fontName) {
 }
 
 TTF_Font* open(std::string_view fontName, int pixelSize) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> opened;
+  auto& opened = openFonts();
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::warn("fonts: {}", TTF_GetError());
     return nullptr;
@@ -49,6 +54,14 @@ TTF_Font* open(std::string_view fontName, int pixelSize) {
   if (!font) log::warn("font '{}' ({}): {}", fontName, key.first, TTF_GetError());
   opened.emplace(key, font);
   return font;
+}
+
+void closeAll() {
+  for (auto& [key, font] : openFonts()) {
+    if (font) TTF_CloseFont(font);
+  }
+  openFonts().clear();
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 }  // namespace engine::fonts

@@ -12,5 +12,7 @@ namespace engine::fonts {
 std::string fileFor(std::string_view fontName);
 // Opened once per file and pixel size, kept for the run; nullptr when no font can be opened.
 TTF_Font* open(std::string_view fontName, int pixelSize);
+// Closes every opened font; the App calls it when it ends.
+void closeAll();
 
 }  // namespace engine::fonts

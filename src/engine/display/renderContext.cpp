@@ -33,6 +33,25 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
   const float u0 = source.x / tw, v0 = source.y / th;
   const float u1 = (source.x + source.w) / tw, v1 = (source.y + source.h) / th;
   const SDL_Color color = toSdl(tint);
+  // Axis-aligned pictures (most of a level) take the blitter, much faster in software.
+  const bool axisAligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                           corners[2].y == corners[3].y && corners[3].x == corners[0].x;
+  if (axisAligned) {
+    const SDL_Rect src{source.x, source.y, source.w, source.h};
+    const float left = std::min(corners[0].x, corners[1].x);
+    const float top = std::min(corners[0].y, corners[3].y);
+    const SDL_FRect dst{left, top, std::abs(corners[1].x - corners[0].x),
+                        std::abs(corners[3].y - corners[0].y)};
+    const int flip = (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) |
+                     (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture.handle(), color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture.handle(), color.a);
+    SDL_RenderCopyExF(sdl, texture.handle(), &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(texture.handle(), 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture.handle(), 255);
   const SDL_Vertex vertices[4] = {vertex(corners[0], color, u0, v0), vertex(corners[1], color, u1, v0),
                                   vertex(corners[2], color, u1, v1), vertex(corners[3], color, u0, v1)};
   static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};

@@ -1,16 +1,61 @@
 #include "engine/files/folders.hpp"
 
 #include <fmt/format.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::files {
 namespace {
 
+constexpr std::string_view APP_FOLDER = "quorzel";
+
 std::filesystem::path& resources() {
   static std::filesystem::path folder = QUORZEL_RESOURCE_DIR;
+  return folder;
+}
+
+std::filesystem::path& documentsOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// The XDG rule: a variable that is unset, empty or relative is ignored.
+std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  std::filesystem::path path(value);
+  if (!path.is_absolute()) return std::nullopt;
+  return path;
+}
+
+Result<std::filesystem::path> homeFolder() {
+  if (auto home = absoluteFromEnvironment("HOME")) return *home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/') {
+    return std::filesystem::path(found->pw_dir);
+  }
+  return Error{"files: no home folder (HOME is not set and the user has none)"};
+}
+
+Result<std::filesystem::path> baseFolder(const char* variable, std::string_view underHome) {
+  if (auto base = absoluteFromEnvironment(variable)) return *base / APP_FOLDER;
+  auto home = homeFolder();
+  if (!home) return home;
+  return *home / underHome / APP_FOLDER;
+}
+
+Result<std::filesystem::path> privateFolder(Result<std::filesystem::path> folder) {
+  if (!folder) return folder;
+  if (auto made = makePrivateFolder(*folder); !made) return Error{made.error()};
   return folder;
 }
 
@@ -54,6 +99,33 @@ Result<> makePrivateFolder(const std::filesystem::path& folder) {
     }
   }
   return {};
+}
+
+void setDocumentsFolder(std::filesystem::path folder) { documentsOverride() = std::move(folder); }
+
+Result<std::filesystem::path> documentsFolder() {
+  if (!documentsOverride().empty()) return privateFolder(documentsOverride());
+  return privateFolder(baseFolder("XDG_DATA_HOME", ".local/share"));
+}
+
+Result<std::filesystem::path> temporaryFolder() {
+  auto cache = baseFolder("XDG_CACHE_HOME", ".cache");
+  if (!cache) return cache;
+  return privateFolder(*cache / "tmp");
+}
+
+Result<std::filesystem::path> configFolder() { return baseFolder("XDG_CONFIG_HOME", ".config"); }
+
+Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  if (error) return Error{fmt::format("files: cannot list {}: {}", folder.string(), error.message())};
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace engine::files

@@ -1,0 +1,79 @@
+#include "engine/sprite/sheetModule.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+#include "engine/sprite/sheetDescriptor.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::filesystem::path pathOf(const std::string& resourceName) {
+  const auto path = files::resourcePath(resourceName);
+  if (!path) throw SheetError(fmt::format("{}: not a resource name", resourceName));
+  return *path;
+}
+
+std::string readDescriptor(const std::string& resourceName) {
+  std::ifstream in(pathOf(resourceName), std::ios::binary);
+  if (!in) throw SheetError(fmt::format("{}: cannot be read", resourceName));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+FrameSize atlasSize(const std::string& resourceName) {
+  SDL_Surface* surface = IMG_Load(pathOf(resourceName).c_str());
+  if (!surface) throw SheetError(fmt::format("{}: cannot be read ({})", resourceName, IMG_GetError()));
+  const FrameSize size{surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  return size;
+}
+
+}  // namespace
+
+std::optional<std::string> sheetResourceName(std::string_view module, std::string_view extension) {
+  std::string name;
+  std::size_t segment = 0;
+  for (const char c : module) {
+    if (c == '/' || c == '\\') return std::nullopt;
+    if (c == '.') {
+      if (segment == 0) return std::nullopt;
+      name += '/';
+      segment = 0;
+    } else {
+      name += c;
+      ++segment;
+    }
+  }
+  if (segment == 0) return std::nullopt;
+  return name + std::string(extension);
+}
+
+std::shared_ptr<const SpriteSheet> SheetModule::load() {
+  if (sheet) return sheet;
+  const auto descriptor = sheetResourceName(moduleName, ".json");
+  const auto atlas = sheetResourceName(moduleName, ".png");
+  if (!descriptor || !atlas) {
+    log::error("sprite sheet '{}': not a sheet module name", moduleName);
+    return nullptr;
+  }
+  try {
+    auto built = std::make_shared<SpriteSheet>(parseSheetDescriptor(readDescriptor(*descriptor), *descriptor));
+    built->module = moduleName;
+    built->atlas = *atlas;
+    const FrameSize size = atlasSize(*atlas);
+    checkAtlasRects(*built, size.width, size.height, *descriptor);
+    sheet = std::move(built);
+  } catch (const SheetError& e) {
+    log::error("sprite sheet '{}': {}", moduleName, e.what());
+  }
+  return sheet;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/files/settings.hpp"
+
+#include "support/logCapture.hpp"
+#include "support/tempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScopedEnv;
+
+TEST(settings, variableNamesAreUpperSnakeCase) {
+  EXPECT_EQ(engine::files::settingVariable("clientSecret"), "QUORZEL_CLIENT_SECRET");
+  EXPECT_EQ(engine::files::settingVariable("scoreServiceHost"), "QUORZEL_SCORE_SERVICE_HOST");
+  EXPECT_EQ(engine::files::settingVariable("ad2Id"), "QUORZEL_AD2_ID");
+  EXPECT_EQ(engine::files::settingVariable("SHARE_LINK"), "QUORZEL_SHARE_LINK");
+  EXPECT_EQ(engine::files::settingVariable("web.url"), "QUORZEL_WEB_URL");
+}
+
+TEST(settings, theEnvironmentWinsOverTheFileAndNothingIsEmpty) {
+  testing_support::TempFolder temp;
+  temp.write("quorzel/settings.json",
+             R"({"clientId": "from-file", "clientSecret": "file-secret", "port": 8080,
+                 "nothing": null, "nested": {"a": 1}})");
+  const ScopedEnv config("XDG_CONFIG_HOME", temp.path().string());
+  const ScopedEnv secret("QUORZEL_CLIENT_SECRET", "env-secret");
+  const ScopedEnv noHost("QUORZEL_SCORE_SERVICE_HOST", std::nullopt);
+  const ScopedEnv noId("QUORZEL_CLIENT_ID", std::nullopt);
+
+  const testing_support::LogCapture log;
+  EXPECT_EQ(engine::files::setting("clientId"), "from-file");
+  EXPECT_EQ(engine::files::setting("clientSecret"), "env-secret");
+  EXPECT_EQ(engine::files::setting("port"), "8080");
+  EXPECT_EQ(engine::files::setting("nothing"), "");
+  EXPECT_EQ(engine::files::setting("scoreServiceHost"), "");
+  EXPECT_EQ(engine::files::setting("nested"), "");
+  EXPECT_EQ(log.captured().size(), 1u);  // the object, named without its content
+  EXPECT_EQ(log.countContaining("secret"), 0u);
+}
+
+TEST(settings, aMalformedFileGivesEmptySettingsAndNeverQuotesIt) {
+  testing_support::TempFolder temp;
+  temp.write("quorzel/settings.json", R"({"clientSecret": hunter2})");
+  const ScopedEnv config("XDG_CONFIG_HOME", temp.path().string());
+  const ScopedEnv noSecret("QUORZEL_CLIENT_SECRET", std::nullopt);
+
+  const testing_support::LogCapture log;
+  EXPECT_EQ(engine::files::setting("clientSecret"), "");
+  EXPECT_EQ(log.captured().size(), 1u);
+  EXPECT_EQ(log.countContaining("settings.json"), 1u);
+  EXPECT_EQ(log.countContaining("hunter2"), 0u);
+}
+
+}  // namespace

@@ -70,6 +70,7 @@ std::optional<BodyElement> parseElement(const json& element, std::string_view wh
             readNumber(element, "bounce", parsed.bounce, where) &&
             readNumber(element, "friction", parsed.friction, where) &&
             readNumber(element, "density", parsed.density, where);
+  if (!ok) return std::nullopt;
   if (const json* sensor = field(element, "isSensor")) {
     if (!sensor->is_boolean()) {
       log::error("{}: 'isSensor' is not true or false", where);
@@ -77,7 +78,7 @@ std::optional<BodyElement> parseElement(const json& element, std::string_view wh
     }
     parsed.isSensor = sensor->get<bool>();
   }
-  if (const json* filter = field(element, "filter"); ok && filter) {
+  if (const json* filter = field(element, "filter")) {
     ok = filter->is_object() &&
          readBits(*filter, "categoryBits", parsed.filter.categoryBits, where) &&
          readBits(*filter, "maskBits", parsed.filter.maskBits, where) &&

@@ -34,7 +34,9 @@ Layout layout() {
     }
   }
   for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 5; ++column) l.orbs.push_back({40 + column * 60.f, 80 + row * 40.f});
+    for (int column = 0; column < 5; ++column) {
+      l.orbs.push_back({40 + column * 60.f, 80 + row * 40.f});
+    }
   }
   return l;
 }
@@ -152,7 +154,8 @@ void physicsStep(benchmark::State& state) {
       raw.drop(static_cast<int>(steps / STEPS_PER_DROP));
     }
     bindingUs += microseconds([&] { binding.physics.step(); });
-    rawUs += microseconds([&] { raw.world.Step(engine::PHYSICS_TIME_STEP_SEC, ITERATIONS, ITERATIONS); });
+    rawUs += microseconds(
+        [&] { raw.world.Step(engine::PHYSICS_TIME_STEP_SEC, ITERATIONS, ITERATIONS); });
     ++steps;
   }
   state.counters["binding_us"] = bindingUs / static_cast<double>(steps);

@@ -3,16 +3,14 @@
 #include "engine/core/log.hpp"
 #include "engine/display/group.hpp"
 #include "engine/physics/physicsWorld.hpp"
+#include "engine/physics/units.hpp"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 namespace {
-
-constexpr float RADIANS_PER_DEGREE = std::numbers::pi_v<float> / 180;
 
 struct Place {
   Point position;  // content points
@@ -39,12 +37,7 @@ void setPlaceInParent(DisplayObject& object, Place place) {
   object.setPlaceFromBody(place.position.x, place.position.y, place.degrees);
 }
 
-bool isFinite(Place place) {
-  return std::isfinite(place.position.x) && std::isfinite(place.position.y) &&
-         std::isfinite(place.degrees);
-}
-
-bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(Place place) { return isFinite(place.position) && std::isfinite(place.degrees); }
 
 b2BodyType box2dType(BodyType type) {
   switch (type) {

@@ -1,8 +1,5 @@
 // A physics body on a display object, made by Physics::addBody: the object owns it and it goes
 // with the object (or object.setBody(nullptr)); a stopped world leaves the object without one.
-// Units are the display's: points, points per second, degrees clockwise, degrees per second;
-// impulses are in kg·m/s. Bodies live in content coordinates: an object inside groups is placed
-// through its parents' transform; moving the object moves its body, moving a parent does not.
 #pragma once
 
 #include "engine/display/displayObject.hpp"
@@ -19,6 +16,11 @@ namespace engine {
 
 class PhysicsWorld;
 
+// Units are the display's: points, points per second, degrees clockwise, degrees per second;
+// impulses in kg·m/s. Bodies live in content coordinates: an object inside groups is placed, and
+// written back, through its parents' transform; moving the object moves its body, moving a
+// parent does not. A body's origin is its object's (x, y); its shape never takes the object's
+// scale, so mirroring by a negative x scale leaves it as it is.
 class Body final : public BodyLink {
  public:
   ~Body() override;

@@ -4,21 +4,22 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/physicsWorld.hpp"
+#include "engine/physics/units.hpp"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 namespace {
 
-constexpr float RADIANS_PER_DEGREE = std::numbers::pi_v<float> / 180;
 // Deliveries whose listeners keep switching bodies off go on in the next tick after this many.
 constexpr int MAX_DELIVERY_ROUNDS = 16;
 
-DisplayObject* resolveObject(OwnerId id) { return dynamic_cast<DisplayObject*>(Owner::resolve(id)); }
+DisplayObject* resolveObject(OwnerId id) {
+  return dynamic_cast<DisplayObject*>(Owner::resolve(id));
+}
 
 void dispatchContact(OwnerId selfId, OwnerId otherId, const char* phase, int selfElement,
                      int otherElement) {
@@ -82,7 +83,7 @@ void Physics::setScale(float value) {
 }
 
 void Physics::setGravity(Point metresPerSec2) {
-  if (!std::isfinite(metresPerSec2.x) || !std::isfinite(metresPerSec2.y)) {
+  if (!isFinite(metresPerSec2)) {
     log::warn("physics: gravity is not a number; ignored");
     return;
   }
@@ -136,7 +137,7 @@ JointId Physics::addJoint(JointKind kind, DisplayObject& a, DisplayObject& b, Po
     log::error("joint: both objects need a body of their own in a started world");
     return {};
   }
-  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+  if (!isFinite(anchor)) {
     log::error("joint: its anchor is not a number");
     return {};
   }

@@ -1,13 +1,6 @@
-// The physics service: one per game, made on the App, stepping in frame step 4. start() makes the
-// world when there is none and runs it; pause() skips the step (timers, transitions and sprites
-// go on); stop() destroys the world with every body and joint in it.
-// Each step lasts 1/60 s; then dynamic bodies write their place back to their objects, and the
-// contacts are delivered in the order they happened: "collision" on each object (phase "began"
-// or "ended", target, other, selfElement, otherElement; element indices are 1-based), then on
-// the bus (phase, object1, object2, element1, element2). Switching a body off or destroying it
-// ends its contacts, delivered the same way. Structural changes (bodies made, destroyed or
-// switched, joints) asked for while the step runs, its deliveries included, land right after
-// it, in the order asked. Never destroy the service from one of its own deliveries.
+// The physics service on Box2D 2.4.1: one world for the game, stepped by 1/60 s once per tick
+// (frame step 4), its bodies on display objects (body.hpp). Display units: points and degrees;
+// gravity in m/s², impulses in kg·m/s.
 #pragma once
 
 #include "engine/core/owner.hpp"
@@ -48,6 +41,15 @@ struct PivotLimits {
   float upperDeg = 0;
 };
 
+// start() makes the world when there is none and runs it; pause() skips the step (timers,
+// transitions and sprites go on); stop() destroys the world with every body and joint in it.
+// After each step dynamic bodies write their place back, then the contacts are delivered in the
+// order they happened: "collision" on each object (phase "began"/"ended", target, other,
+// selfElement, otherElement; 1-based element indices), then on the bus (phase, object1,
+// object2, element1, element2). Switching a body off or destroying it ends its contacts, which
+// are delivered the same way. Structural changes (bodies made, destroyed or switched, joints)
+// asked for while the step runs, its deliveries included, land right after it, in the order
+// asked. Never destroy the service from one of its own deliveries.
 class Physics {
  public:
   explicit Physics(App& app);

@@ -1,8 +1,6 @@
-// The Box2D world behind Physics, internal to the binding. It owns every b2Body and b2Joint,
-// records contacts as they happen, and, while locked (the step and its deliveries), keeps the
-// structural changes asked for until it is unlocked, then applies them in the order asked.
-// Box2D user data hold handles: a body's is its display object's OwnerId, a fixture's its
-// 1-based element index, a joint's its JointId value.
+// The Box2D world behind Physics, internal to the binding: owns every b2Body and b2Joint, records
+// contacts, and while locked keeps structural changes until unlocked, then applies them in order.
+// Box2D user data hold handles: a body's object OwnerId, a fixture's element index, a JointId.
 #pragma once
 
 #include "engine/core/owner.hpp"

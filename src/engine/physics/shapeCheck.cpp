@@ -1,6 +1,7 @@
 #include "engine/physics/shapeCheck.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/physics/units.hpp"
 
 #include <box2d/b2_common.h>
 
@@ -17,8 +18,6 @@ float distanceSquared(Point a, Point b) {
   const float dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
-
-bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 std::vector<Point> weld(const std::vector<Point>& points) {
   std::vector<Point> distinct;

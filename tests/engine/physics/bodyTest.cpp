@@ -37,7 +37,7 @@ TEST_F(body, fallsUnderGravityAndWritesItsPlaceBack) {
   auto& ball = object(100, 100);
   circle(ball, BodyType::DYNAMIC, 12);
   app.advance(30);
-  // Box2D's semi-implicit steps: 40 m/s² · (1/60 s)² · (1 + 2 + … + 30) = 5.1667 m = 155 points.
+  // Box2D's semi-implicit steps: 40 m/s² · (1/60 s)² · (1 + 2 + … + 30) = 155 points.
   EXPECT_NEAR(ball.y(), 255, 0.01);
   EXPECT_FLOAT_EQ(ball.x(), 100);
 }

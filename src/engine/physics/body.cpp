@@ -90,13 +90,14 @@ void addFixture(b2Body& body, const CheckedElement& element, int index) {
       def.shape = &edge;
       break;
   }
-  def.restitution = element.bounce;
-  def.friction = element.friction;
-  def.density = element.density;
-  def.isSensor = element.isSensor;
-  def.filter.categoryBits = element.filter.categoryBits;
-  def.filter.maskBits = element.filter.maskBits;
-  def.filter.groupIndex = element.filter.groupIndex;
+  const BodyElement& given = element.element;
+  def.restitution = given.bounce;
+  def.friction = given.friction;
+  def.density = given.density;
+  def.isSensor = given.isSensor;
+  def.filter.categoryBits = given.filter.categoryBits;
+  def.filter.maskBits = given.filter.maskBits;
+  def.filter.groupIndex = given.filter.groupIndex;
   def.userData.pointer = static_cast<std::uintptr_t>(index);
   body.CreateFixture(&def);
 }
@@ -198,13 +199,13 @@ void Body::setActive(bool on) {
 
 bool Body::isSensor() const {
   for (const auto& e : elements) {
-    if (!e.isSensor) return false;
+    if (!e.element.isSensor) return false;
   }
   return !elements.empty();
 }
 
 void Body::setSensor(bool on) {
-  for (auto& e : elements) e.isSensor = on;
+  for (auto& e : elements) e.element.isSensor = on;
   whenBuilt([on](b2Body& b) {
     for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) f->SetSensor(on);
   });

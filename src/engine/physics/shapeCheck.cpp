@@ -107,15 +107,11 @@ std::optional<CheckedElement> checkElement(const BodyElement& element, float poi
   }
   if (!std::isfinite(element.density) || element.density < 0 || !std::isfinite(element.friction) ||
       element.friction < 0 || !std::isfinite(element.bounce)) {
-    log::error("body '{}' element {}: density and friction must be numbers of at least 0",
-               bodyName, elementIndex);
+    log::error("body '{}' element {}: bounce, friction and density must be numbers, the last "
+               "two at least 0", bodyName, elementIndex);
     return std::nullopt;
   }
-  checked.bounce = element.bounce;
-  checked.friction = element.friction;
-  checked.density = element.density;
-  checked.isSensor = element.isSensor;
-  checked.filter = element.filter;
+  checked.element = element;
   return checked;
 }
 

@@ -15,14 +15,10 @@ namespace engine {
 enum class ShapeKind { CIRCLE, POLYGON, EDGE };
 
 struct CheckedElement {
+  BodyElement element;  // as given: its material, sensor flag and filter go to Box2D unchanged
   ShapeKind kind = ShapeKind::CIRCLE;
   std::vector<Point> pointsM;  // polygon points, or the edge's two ends
   float radiusM = 0;
-  float bounce = 0;
-  float friction = 0;
-  float density = 0;
-  bool isSensor = false;
-  CollisionFilter filter;
 };
 
 // nullopt, with one error line naming the body and the element, when Box2D cannot take it.

@@ -1,0 +1,16 @@
+// Small conversions and checks shared by the binding: Box2D takes radians, and aborts on numbers
+// that are not finite, so every value from outside is checked first.
+#pragma once
+
+#include "engine/display/geometry.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+inline constexpr float RADIANS_PER_DEGREE = std::numbers::pi_v<float> / 180;
+
+inline bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace engine

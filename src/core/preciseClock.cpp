@@ -1,28 +1,9 @@
 #include "core/preciseClock.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace game {
-namespace {
-
-const auto START = std::chrono::steady_clock::now();
-
-}  // namespace
-
-PreciseClock::PreciseClock()
-    : PreciseClock(
-          [] {
-            return std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                .count();
-          },
-          [] {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             START)
-                .count();
-          }) {}
 
 PreciseClock::PreciseClock(EpochSeconds seconds, RunMilliseconds milliseconds)
     : epochSeconds(std::move(seconds)), runMilliseconds(std::move(milliseconds)) {}

@@ -12,8 +12,6 @@ class PreciseClock {
   using EpochSeconds = std::function<std::int64_t()>;
   using RunMilliseconds = std::function<double()>;
 
-  // Defaults: the system's wall clock and the process's steady clock.
-  PreciseClock();
   PreciseClock(EpochSeconds epochSeconds, RunMilliseconds runMilliseconds);
 
   std::int64_t getPreciseTimeStamp();

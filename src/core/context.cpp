@@ -1,0 +1,27 @@
+#include "core/context.hpp"
+
+#include "engine/files/settings.hpp"
+
+#include <ctime>
+
+namespace game {
+
+Context::Context(engine::App& app)
+    : app(app),
+      clock(PreciseClock([] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                         [&app] { return app.now(); })),
+      physics(app),
+      postponnedEvent(app.runtime()),
+      spriteLoader(app.runtime()),
+      keyValueStorage(app.runtime()),
+      databaseHelper(keyValueStorage, app.runtime(), clock),
+      tools(app, physics, spriteLoader, postponnedEvent) {
+  gameConfiguration.facebookStudioUrl = engine::files::setting("facebookStudioUrl");
+  gameConfiguration.twitterStudioUrl = engine::files::setting("twitterStudioUrl");
+}
+
+bool Context::openStorage(const std::filesystem::path& documentsFolder) {
+  return databaseHelper.open(documentsFolder);
+}
+
+}  // namespace game

@@ -1,7 +1,6 @@
-// The sound service: effects loaded whole, music streamed, played on channels numbered from 1.
-// One base keeps the channel book (what plays where, volumes, reserved channels, callbacks);
-// backends only start, stop and fade. A play's completion callback runs on the main thread in
-// step 1 of a tick, and only while its owner lives. Fades never change a channel's volume.
+// The sound service: effects loaded whole, music streamed, on channels numbered from 1. The base
+// keeps the channel book (plays, volumes, reserved channels, callbacks); backends start, stop and
+// fade. Callbacks run on the main thread while their owner lives; fades leave volumes alone.
 #pragma once
 
 #include "engine/core/owner.hpp"
@@ -44,6 +43,7 @@ class Audio {
  public:
   static constexpr int CHANNELS = 32;
 
+  // Lives no longer than its App, which delivers the callbacks.
   explicit Audio(App& app);
   virtual ~Audio() = default;
   Audio(const Audio&) = delete;

@@ -1,7 +1,6 @@
-// The headless backend: plays nothing, records every request with its tick time, and runs the
-// plays on the App's clock (fades, loops and completions after each sound's length), so tests
-// read the same timeline a listener would hear. Without a sound device it is the silent
-// backend, which keeps no record.
+// The headless backend: plays nothing, records every request with its tick time and runs plays
+// on the App's clock (fades, loops, completions after each sound's length). Without a sound
+// device it is the silent backend, which keeps no record.
 #pragma once
 
 #include "engine/audio/audio.hpp"

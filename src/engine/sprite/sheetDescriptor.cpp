@@ -148,13 +148,7 @@ std::vector<ShapeRecord> parseShapes(const Fields& owner, const json& list, cons
 
 }  // namespace
 
-SpriteSheet parseSheetDescriptor(std::string_view text, const std::string& file) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SheetError(fmt::format("{}: not JSON ({})", file, e.what()));
-  }
+SpriteSheet parseSheetDescriptor(const nlohmann::json& root, const std::string& file) {
   const Fields top(root, file, "descriptor");
   SpriteSheet sheet;
   sheet.timeScale = top.integer("timeScale", 1);

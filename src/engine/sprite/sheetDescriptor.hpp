@@ -4,9 +4,10 @@
 
 #include "engine/sprite/spriteSheet.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class SheetError : public std::runtime_error {
 
 // The frames, sets and shapes of a descriptor; `file` names it in errors. Checks the sets'
 // frame runs against the frame list and every frame's image against its untrimmed frame.
-SpriteSheet parseSheetDescriptor(std::string_view text, const std::string& file);
+SpriteSheet parseSheetDescriptor(const nlohmann::json& root, const std::string& file);
 
 // Checks that every frame's atlas rectangle lies inside an atlas of the given size; `file`
 // names the descriptor in errors.

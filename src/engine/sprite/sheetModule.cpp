@@ -2,13 +2,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "engine/sprite/sheetDescriptor.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -19,12 +17,10 @@ std::filesystem::path pathOf(const std::string& resourceName) {
   return *path;
 }
 
-std::string readDescriptor(const std::string& resourceName) {
-  std::ifstream in(pathOf(resourceName), std::ios::binary);
-  if (!in) throw SheetError(fmt::format("{}: cannot be read", resourceName));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+nlohmann::json readDescriptor(const std::string& resourceName) {
+  auto root = json::loadFile(pathOf(resourceName));
+  if (!root) throw SheetError(root.error());
+  return std::move(*root);
 }
 
 FrameSize atlasSize(const std::string& resourceName) {

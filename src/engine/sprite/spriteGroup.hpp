@@ -1,7 +1,6 @@
-// A display object showing one frame of a sprite sheet at a time and playing its sets. Frames
-// advance in the App's animation step, counted on whole ticks; each change is sent to the
-// group's own listeners as a "sprite" event (`phase` "next", "loop" or "end", `target`).
-// Anchored at the centre of the untrimmed frame; trimmed images are drawn at their offset.
+// A display object showing one sheet frame at a time, anchored at the untrimmed frame's centre.
+// Sets advance in the App's animation step on whole ticks; each change is sent to the group's
+// listeners as a "sprite" event (`phase` "next", "loop" or "end", `target`).
 #pragma once
 
 #include "engine/display/displayObject.hpp"

@@ -1,33 +1,14 @@
 #include "engine/app/app.hpp"
 #include "engine/audio/mixerAudio.hpp"
 #include "engine/audio/openAudio.hpp"
-#include "engine/tempResources.hpp"
+#include "support/logCapture.hpp"
+#include "support/tempResources.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
-
-// Sets SDL's audio driver for one test and puts the old setting back.
-class AudioDriver {
- public:
-  explicit AudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous = old;
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~AudioDriver() {
-    if (previous) setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
-  }
-  AudioDriver(const AudioDriver&) = delete;
-  AudioDriver& operator=(const AudioDriver&) = delete;
-
- private:
-  std::optional<std::string> previous;
-};
 
 // A second of 8-bit mono silence at 8 kHz.
 std::string silentWav() {
@@ -41,10 +22,10 @@ std::string silentWav() {
 }
 
 TEST(mixerAudio, playsStopsAndReportsOnTheDummyDevice) {
-  const AudioDriver dummy("dummy");
+  const testing_support::ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
   engine::App app;
-  const testSupport::TempResources resources;
-  resources.writeText("sounds/tick.wav", silentWav());
+  const testing_support::TempResources resources;
+  resources.write("sounds/tick.wav", silentWav());
   auto audio = engine::MixerAudio::open(app);
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->backendName(), "mixer");
@@ -77,10 +58,10 @@ TEST(mixerAudio, playsStopsAndReportsOnTheDummyDevice) {
 }
 
 TEST(mixerAudio, undecodableFileIsNotLoaded) {
-  const AudioDriver dummy("dummy");
+  const testing_support::ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
   engine::App app;
-  const testSupport::TempResources resources;
-  resources.writeText("sounds/noise.wav", "not a sound");
+  const testing_support::TempResources resources;
+  resources.write("sounds/noise.wav", "not a sound");
   auto audio = engine::MixerAudio::open(app);
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->loadSound("sounds/noise.wav"), std::nullopt);
@@ -88,14 +69,14 @@ TEST(mixerAudio, undecodableFileIsNotLoaded) {
 }
 
 TEST(openAudio, withoutASoundDeviceTheGameGoesOnSilently) {
-  const AudioDriver none("no-such-driver");
+  const testing_support::ScopedEnv none("SDL_AUDIODRIVER", "no-such-driver");
   engine::App app;
-  const testSupport::TempResources resources;
-  resources.writeText("sounds/tick.wav", silentWav());
-  const testSupport::LogCapture captured;
+  const testing_support::TempResources resources;
+  resources.write("sounds/tick.wav", silentWav());
+  const testing_support::LogCapture captured;
   auto audio = engine::openDeviceAudio(app);
   EXPECT_EQ(audio->backendName(), "silent");
-  EXPECT_EQ(captured.lines().size(), 1u);
+  EXPECT_EQ(captured.captured().size(), 1u);
   const auto effect = audio->loadSound("sounds/tick.wav");
   ASSERT_TRUE(effect);
   EXPECT_EQ(audio->play(*effect), 1);

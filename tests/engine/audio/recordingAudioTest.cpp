@@ -1,7 +1,8 @@
 #include "engine/app/app.hpp"
 #include "engine/audio/openAudio.hpp"
 #include "engine/audio/recordingAudio.hpp"
-#include "engine/tempResources.hpp"
+#include "support/logCapture.hpp"
+#include "support/tempResources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,13 @@ using engine::PlayOptions;
 
 struct Recorded {
   engine::App app;
-  testSupport::TempResources resources;
+  testing_support::TempResources resources;
   engine::RecordingAudio audio{app};
   std::vector<std::pair<std::uint64_t, PlayEnded>> ended;  // (App frame, what ended)
 
   Recorded() {
     for (const char* name : {"sounds/theme.mp3", "sounds/ambient.mp3", "sounds/blast.mp3"})
-      resources.writeText(name, "not decoded by the recording backend");
+      resources.write(name, "not decoded by the recording backend");
   }
   PlayOptions withCallback(PlayOptions options, engine::OwnerId owner = {}) {
     options.owner = owner;
@@ -93,9 +94,9 @@ TEST(recordingAudio, firstFreeChannelSkipsReservedChannels) {
   EXPECT_EQ(r.audio.findFreeChannel(), 3);
 
   r.audio.reserveChannels(engine::Audio::CHANNELS);
-  const testSupport::LogCapture captured;
+  const testing_support::LogCapture captured;
   EXPECT_EQ(r.audio.play(*blast), 0);
-  EXPECT_EQ(captured.lines().size(), 1u);
+  EXPECT_EQ(captured.captured().size(), 1u);
 }
 
 TEST(recordingAudio, completionCallbackComesAfterTheSoundsLength) {
@@ -156,11 +157,11 @@ TEST(recordingAudio, callbackEndsWithItsOwner) {
 TEST(recordingAudio, loadingNamesTheMissingFileAndReusesLoadedSounds) {
   Recorded r;
   EXPECT_EQ(r.audio.loadSound("sounds/blast.mp3"), r.audio.loadSound("sounds/blast.mp3"));
-  const testSupport::LogCapture captured;
+  const testing_support::LogCapture captured;
   EXPECT_EQ(r.audio.loadSound("sounds/absent.mp3"), std::nullopt);
   EXPECT_EQ(r.audio.loadSound("../outside.mp3"), std::nullopt);
-  ASSERT_EQ(captured.lines().size(), 2u);
-  EXPECT_NE(captured.lines()[0].find("sounds/absent.mp3"), std::string::npos);
+  ASSERT_EQ(captured.captured().size(), 2u);
+  EXPECT_NE(captured.captured()[0].find("sounds/absent.mp3"), std::string::npos);
 }
 
 TEST(openAudio, headlessAppsRecord) {

@@ -1,6 +1,7 @@
 #include "engine/sprite/sheetDescriptor.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -19,7 +20,7 @@ const std::string GOOD_FRAME =
     R"("textureRect": {"x": 0, "y": 0, "width": 4, "height": 4}, "spriteSourceSize": {"width": 4, "height": 4})";
 
 TEST(sheetDescriptor, readsAGoodDescriptor) {
-  const auto sheet = engine::parseSheetDescriptor(descriptor(GOOD_SET, GOOD_FRAME), "good.json");
+  const auto sheet = engine::parseSheetDescriptor(nlohmann::json::parse(descriptor(GOOD_SET, GOOD_FRAME)), "good.json");
   ASSERT_EQ(sheet.sets.size(), 1u);
   EXPECT_EQ(sheet.sets[0].timeScale, 500);
   EXPECT_EQ(sheet.frames[0].textureRect.width, 4);
@@ -32,7 +33,6 @@ TEST(sheetDescriptor, rejectsBadDescriptorsNamingTheFile) {
     const char* mentions;
   };
   const Case cases[] = {
-      {"{\"sets\": [", "not JSON"},
       {descriptor(GOOD_SET, GOOD_FRAME, R"("timeScale": 0)"), "timeScale"},
       {descriptor(GOOD_SET, GOOD_FRAME, R"("name": "x")"), "timeScale"},
       {descriptor(R"("startFrame": 2, "frameCount": 1)", GOOD_FRAME), "frames 2 to 2 of only 1"},
@@ -52,7 +52,7 @@ TEST(sheetDescriptor, rejectsBadDescriptorsNamingTheFile) {
   };
   for (const auto& c : cases) {
     try {
-      engine::parseSheetDescriptor(c.text, "sprites/bad.json");
+      engine::parseSheetDescriptor(nlohmann::json::parse(c.text), "sprites/bad.json");
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const engine::SheetError& e) {
       const std::string message = e.what();
@@ -63,18 +63,18 @@ TEST(sheetDescriptor, rejectsBadDescriptorsNamingTheFile) {
 }
 
 TEST(sheetDescriptor, atlasRectanglesMustLieInsideTheAtlas) {
-  const auto sheet = engine::parseSheetDescriptor(descriptor(GOOD_SET, GOOD_FRAME), "sprites/a.json");
+  const auto sheet = engine::parseSheetDescriptor(nlohmann::json::parse(descriptor(GOOD_SET, GOOD_FRAME)), "sprites/a.json");
   EXPECT_THROW(engine::checkAtlasRects(sheet, 3, 4, "sprites/a.json"), engine::SheetError);
   EXPECT_THROW(engine::checkAtlasRects(sheet, 4, 3, "sprites/a.json"), engine::SheetError);
 }
 
 TEST(sheetDescriptor, skippedSetsKeepTheirFramesButAreNotRegistered) {
-  const auto sheet = engine::parseSheetDescriptor(
+  const auto sheet = engine::parseSheetDescriptor(nlohmann::json::parse(
       R"({"timeScale": 700, "sets": [
            {"name": "hidden", "startFrame": 1, "frameCount": 1, "frameRate": 30, "loop": 1, "skip": true,
             "frames": [{"spriteColorRect": {"x": 0, "y": 0}, "textureRect": {"x": 0, "y": 0, "width": 1, "height": 1}, "spriteSourceSize": {"width": 1, "height": 1}}]},
            {"name": "shown", "startFrame": 2, "frameCount": 1, "frameRate": 30, "loop": 1,
-            "frames": [{"spriteColorRect": {"x": 0, "y": 0}, "textureRect": {"x": 0, "y": 0, "width": 1, "height": 1}, "spriteSourceSize": {"width": 1, "height": 1}}]}]})",
+            "frames": [{"spriteColorRect": {"x": 0, "y": 0}, "textureRect": {"x": 0, "y": 0, "width": 1, "height": 1}, "spriteSourceSize": {"width": 1, "height": 1}}]}]})"),
       "skip.json");
   ASSERT_EQ(sheet.sets.size(), 1u);
   EXPECT_EQ(sheet.sets[0].name, "shown");

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace testSupport {
+namespace testing_support {
 
 void writeSheet(const TempResources& resources, const std::string& module, int timeScale,
                 const std::vector<SetSpec>& sets) {
@@ -34,8 +34,8 @@ void writeSheet(const TempResources& resources, const std::string& module, int t
          {"frames", frames}});
     before += spec.ownFrames;
   }
-  resources.writeText(*engine::sheetResourceName(module, ".json"), descriptor.dump(1));
+  resources.write(*engine::sheetResourceName(module, ".json"), descriptor.dump(1));
   resources.writePng(*engine::sheetResourceName(module, ".png"), 8, 8);
 }
 
-}  // namespace testSupport
+}  // namespace testing_support

@@ -2,12 +2,12 @@
 // one 8x8 atlas, so only the numbers under test vary.
 #pragma once
 
-#include "engine/tempResources.hpp"
+#include "support/tempResources.hpp"
 
 #include <string>
 #include <vector>
 
-namespace testSupport {
+namespace testing_support {
 
 struct SetSpec {
   std::string name;
@@ -21,4 +21,4 @@ struct SetSpec {
 void writeSheet(const TempResources& resources, const std::string& module, int timeScale,
                 const std::vector<SetSpec>& sets);
 
-}  // namespace testSupport
+}  // namespace testing_support

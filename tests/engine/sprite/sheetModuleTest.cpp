@@ -2,14 +2,15 @@
 #include "engine/sprite/sheetFixture.hpp"
 #include "engine/sprite/sheetModule.hpp"
 #include "engine/sprite/spriteFactory.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using testSupport::LogCapture;
-using testSupport::TempResources;
-using testSupport::UseResourceFolder;
+using testing_support::LogCapture;
+using testing_support::TempResources;
+using testing_support::UseResourceFolder;
 
 TEST(sheetModule, resourceNamesFollowTheModuleName) {
   EXPECT_EQ(engine::sheetResourceName("sprites.ball", ".png"), "sprites/ball.png");
@@ -41,7 +42,7 @@ TEST(sheetModule, bumpRoundSetsPlayRunsOtherThanTheirOwnRecords) {
 TEST(sheetModule, destroyThenLoadBuildsTheSheetAfresh) {
   const engine::App app;
   const TempResources resources;
-  testSupport::writeSheet(resources, "sprites.ball", 500, {{"idle", 2, 0}});
+  testing_support::writeSheet(resources, "sprites.ball", 500, {{"idle", 2, 0}});
   engine::SheetModule module("sprites.ball");
   const auto first = module.load();
   ASSERT_NE(first, nullptr);
@@ -50,7 +51,7 @@ TEST(sheetModule, destroyThenLoadBuildsTheSheetAfresh) {
 
   module.destroy();
   EXPECT_FALSE(module.isLoaded());
-  testSupport::writeSheet(resources, "sprites.ball", 500, {{"idle", 2, 0}, {"red", 1, 1}});
+  testing_support::writeSheet(resources, "sprites.ball", 500, {{"idle", 2, 0}, {"red", 1, 1}});
   const auto second = module.load();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
@@ -61,23 +62,21 @@ TEST(sheetModule, destroyThenLoadBuildsTheSheetAfresh) {
 TEST(sheetModule, badFilesAreReportedByName) {
   const engine::App app;
   const TempResources resources;
-  resources.writeText("sprites/broken.json", "{\"timeScale\": 500, \"sets\": [");
-  testSupport::writeSheet(resources, "sprites.noAtlas", 500, {{"idle", 1, 1}});
-  std::filesystem::remove(resources.root() / "sprites/noAtlas.png");
+  testing_support::writeSheet(resources, "sprites.noAtlas", 500, {{"idle", 1, 1}});
+  std::filesystem::remove(resources.path() / "sprites/noAtlas.png");
 
   struct Case {
     const char* module;
     const char* named;
   };
-  constexpr Case CASES[] = {{"sprites.broken", "sprites/broken.json"},
-                            {"sprites.noAtlas", "sprites/noAtlas.png"},
+  constexpr Case CASES[] = {{"sprites.noAtlas", "sprites/noAtlas.png"},
                             {"sprites.absent", "sprites/absent.json"},
                             {"sprites..absent", "sprites..absent"}};
   for (const auto& c : CASES) {
     const LogCapture captured;
     EXPECT_EQ(engine::SpriteFactory::create(c.module), nullptr) << c.module;
-    ASSERT_EQ(captured.lines().size(), 1u) << c.module;
-    EXPECT_NE(captured.lines()[0].find(c.named), std::string::npos) << captured.lines()[0];
+    ASSERT_EQ(captured.captured().size(), 1u) << c.module;
+    EXPECT_NE(captured.captured()[0].find(c.named), std::string::npos) << captured.captured()[0];
   }
 }
 
@@ -86,8 +85,8 @@ TEST(sheetModule, committedBrokenDescriptorIsNamed) {
   const UseResourceFolder data(QUORZEL_TEST_DATA_DIR);
   const LogCapture captured;
   EXPECT_EQ(engine::SheetModule("sprites.broken").load(), nullptr);
-  ASSERT_EQ(captured.lines().size(), 1u);
-  EXPECT_NE(captured.lines()[0].find("sprites/broken.json"), std::string::npos);
+  ASSERT_EQ(captured.captured().size(), 1u);
+  EXPECT_NE(captured.captured()[0].find("sprites/broken.json"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/app/app.hpp"
 #include "engine/display/renderContext.hpp"
 #include "engine/sprite/spriteFactory.hpp"
-#include "engine/tempResources.hpp"
+#include "support/tempResources.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,9 +24,9 @@ bool isRed(SDL_Surface* surface, int x, int y) {
 
 TEST(spriteGroup, trimmedFrameIsDrawnAtItsOffsetInsideTheUntrimmedFrame) {
   const engine::App app;
-  const testSupport::TempResources resources;
+  const testing_support::TempResources resources;
   resources.writePng("sprites/trim.png", 4, 4, {{0, 0, 2, 2}});
-  resources.writeText("sprites/trim.json", TRIMMED);
+  resources.write("sprites/trim.json", TRIMMED);
   auto factory = engine::SpriteFactory::create("sprites.trim");
   ASSERT_NE(factory, nullptr);
   auto group = factory->newSpriteGroup();

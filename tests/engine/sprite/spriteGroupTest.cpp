@@ -1,6 +1,7 @@
 #include "engine/app/app.hpp"
 #include "engine/sprite/sheetFixture.hpp"
 #include "engine/sprite/spriteFactory.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-using testSupport::SetSpec;
-using testSupport::TempResources;
+using testing_support::SetSpec;
+using testing_support::TempResources;
 
 struct PhaseLog {
   std::vector<std::pair<std::uint64_t, std::string>> events;  // (App frame, phase)
@@ -44,7 +45,7 @@ struct Played {
   PhaseLog log;
 
   Played(int timeScale, const std::vector<SetSpec>& sets) {
-    testSupport::writeSheet(resources, "sprites.sample", timeScale, sets);
+    testing_support::writeSheet(resources, "sprites.sample", timeScale, sets);
     factory = engine::SpriteFactory::create("sprites.sample");
     EXPECT_NE(factory, nullptr);
     group = factory->newSpriteGroup();
@@ -159,10 +160,10 @@ TEST(spriteGroup, unknownSetPlaysNothingAndLogsOneLine) {
   Played p(500, {{"idle", 4, 0}});
   p.group->play("idle");
   p.app.advance(2);
-  const testSupport::LogCapture captured;
+  const testing_support::LogCapture captured;
   p.group->play("missing");
-  ASSERT_EQ(captured.lines().size(), 1u);
-  EXPECT_NE(captured.lines()[0].find("missing"), std::string::npos);
+  ASSERT_EQ(captured.captured().size(), 1u);
+  EXPECT_NE(captured.captured()[0].find("missing"), std::string::npos);
   EXPECT_FALSE(p.group->isPlaying());
   EXPECT_EQ(p.group->sequence(), "idle");
   EXPECT_EQ(p.group->currentFrame(), 3);

@@ -13,7 +13,7 @@ using nlohmann::json;
 class objectConstruction : public ::testing::Test {
  protected:
   void SetUp() override {
-    testSupport::writeSheet(resources, "sprites.laser", 500, {{"red", 3}, {"green", 2}});
+    testing_support::writeSheet(resources, "sprites.laser", 500, {{"red", 3}, {"green", 2}});
     context.physics.start();
   }
 
@@ -25,7 +25,7 @@ class objectConstruction : public ::testing::Test {
     return context.tools.loadConfiguration(keep(std::move(config)), &layer, flags);
   }
 
-  testSupport::TempResources resources;
+  testing_support::TempResources resources;
   engine::App app;
   game::Context context{app};
   engine::Group& layer = app.stage().scenes().emplace<engine::Group>();

@@ -11,7 +11,7 @@ class spriteLoader : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* sheet : {"sprites.ball", "sprites.orb_blowup"}) {
-      testSupport::writeSheet(resources, sheet, 500, {{"idle", 2}});
+      testing_support::writeSheet(resources, sheet, 500, {{"idle", 2}});
     }
     app.runtime().addListener("resourceLoaded", {}, [this](const engine::Event& e) {
       announced.push_back(e.getText("type") + ":" + e.getText("id"));
@@ -19,7 +19,7 @@ class spriteLoader : public ::testing::Test {
     });
   }
 
-  testSupport::TempResources resources;
+  testing_support::TempResources resources;
   engine::App app;
   game::SpriteLoader loader{app.runtime()};
   std::vector<std::string> announced;

@@ -15,7 +15,9 @@ Context::Context(engine::App& app)
       spriteLoader(app.runtime()),
       keyValueStorage(app.runtime()),
       databaseHelper(keyValueStorage, app.runtime(), clock),
-      tools(app, physics, spriteLoader, postponnedEvent) {
+      tools(app, physics, spriteLoader, postponnedEvent),
+      alerts(app),
+      ratingPrompt(databaseHelper, alerts) {
   gameConfiguration.facebookStudioUrl = engine::files::setting("facebookStudioUrl");
   gameConfiguration.twitterStudioUrl = engine::files::setting("twitterStudioUrl");
 }

@@ -9,10 +9,12 @@
 #include "core/keyValueStorage.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
+#include "core/ratingPrompt.hpp"
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/system/alerts.hpp"
 
 #include <filesystem>
 
@@ -37,6 +39,8 @@ class Context {
   KeyValueStorage keyValueStorage;
   DatabaseHelper databaseHelper;
   Tools tools;
+  engine::system::Alerts alerts;
+  RatingPrompt ratingPrompt;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "core/context.hpp"
 
+#include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
 #include "engine/files/settings.hpp"
 
 #include <ctime>
@@ -24,6 +26,15 @@ Context::Context(engine::App& app)
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {
   return databaseHelper.open(documentsFolder);
+}
+
+bool Context::openStorage() {
+  const auto folder = engine::files::documentsFolder();
+  if (!folder) {
+    engine::log::error("storage: {}", folder.error());
+    return false;
+  }
+  return openStorage(*folder);
 }
 
 }  // namespace game

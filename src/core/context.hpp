@@ -28,6 +28,8 @@ class Context {
 
   // Opens the save file in the documents folder and brings it to the current version.
   bool openStorage(const std::filesystem::path& documentsFolder);
+  // The same in the user's documents folder (or the one --data-dir gave).
+  bool openStorage();
 
   engine::App& app;
   GameConfiguration gameConfiguration;

@@ -1,5 +1,6 @@
 #include "core/scrambler.hpp"
 
+#include <algorithm>
 #include <random>
 
 namespace game {

@@ -1,10 +1,15 @@
 #include "core/tools.hpp"
 
-#include "engine/json/jsonFile.hpp"
-#include "engine/display/stage.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
+#include "engine/files/folders.hpp"
+#include "engine/json/jsonFile.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 namespace {
@@ -12,6 +17,24 @@ namespace {
 constexpr float BAR_SIZE_SIDE = 150;
 constexpr float BAR_SIZE_TOP = 300;
 constexpr float BLINK_OPACITY = 200.f / 255.f;
+
+// "worlds.1.1-12" -> "worlds/1/1-12.json"; nothing unless every part is a plain name.
+std::optional<std::string> moduleResource(std::string_view moduleName) {
+  std::string resource;
+  std::size_t start = 0;
+  while (start <= moduleName.size()) {
+    const auto end = std::min(moduleName.find('.', start), moduleName.size());
+    const auto part = moduleName.substr(start, end - start);
+    const bool plain = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain) return std::nullopt;
+    if (!resource.empty()) resource += '/';
+    resource += part;
+    start = end + 1;
+  }
+  return resource + ".json";
+}
 
 }  // namespace
 
@@ -167,6 +190,16 @@ std::optional<nlohmann::json> Tools::parseJsonFile(const std::filesystem::path& 
     return std::nullopt;
   }
   return std::move(*parsed);
+}
+
+engine::Result<nlohmann::json> Tools::loadFile(std::string_view moduleName) {
+  const auto resource = moduleResource(moduleName);
+  const auto path = resource ? engine::files::resourcePath(*resource) : std::nullopt;
+  std::error_code error;
+  if (!path || !std::filesystem::is_regular_file(*path, error)) {
+    return engine::Error{fmt::format("no code body '{}' was found.", moduleName)};
+  }
+  return engine::json::loadFile(*path);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "core/simpleTable.hpp"
 #include "core/spriteLoader.hpp"
 #include "engine/app/app.hpp"
+#include "engine/core/result.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
@@ -96,6 +97,9 @@ class Tools : public engine::Owner {
 
   // Nothing when the file cannot be read or is no valid JSON.
   static std::optional<nlohmann::json> parseJsonFile(const std::filesystem::path& path);
+  // A data module by dotted name, read afresh on every call: "worlds.1.1-12" is the resource
+  // "worlds/1/1-12.json". A name no module has fails with "no code body '<name>' was found.".
+  static engine::Result<nlohmann::json> loadFile(std::string_view moduleName);
 
  private:
   struct OwnerKey {

@@ -1,6 +1,7 @@
 #include "core/context.hpp"
 
 #include "support/tempFolder.hpp"
+#include "support/tempResources.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,26 @@ TEST_F(toolsDisplay, parseJsonFile) {
   const auto good = game::Tools::parseJsonFile(folder.write("good.json", R"({"worlds": [1, 2]})"));
   ASSERT_TRUE(good);
   EXPECT_EQ((*good)["worlds"].size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(toolsLoadFile, readsDataModulesAfreshByName) {
+  testing_support::TempResources resources;
+  resources.write("worlds/1/1-12.json", R"({"nbPickable": 2})");
+  auto first = game::Tools::loadFile("worlds.1.1-12");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ((*first)["nbPickable"], 2);
+  (*first)["nbPickable"] = 5;
+  EXPECT_EQ((*game::Tools::loadFile("worlds.1.1-12"))["nbPickable"], 2);  // nothing cached
+
+  for (const char* name : {"worlds.1.1-13", "worlds..1", "worlds.1./etc", "../worlds.1.1-12", "", "worlds.1.1-12."}) {
+    const auto missing = game::Tools::loadFile(name);
+    ASSERT_FALSE(missing) << name;
+    EXPECT_EQ(missing.error(), std::string("no code body '") + name + "' was found.");
+  }
 }
 
 }  // namespace

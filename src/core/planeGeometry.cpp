@@ -6,11 +6,11 @@
 namespace game {
 namespace {
 
-bool between(double value, double low, double high) { return value >= low && value <= high; }
+bool between(float value, float low, float high) { return value >= low && value <= high; }
 
 }  // namespace
 
-double distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 bool circleIntersect(const Circle& a, const Circle& b) {
   return distance({a.x, a.y}, {b.x, b.y}) <= a.radius + b.radius;
@@ -27,22 +27,23 @@ bool rectIntersect(const Box& a, const Box& b) {
   return (topInside || bottomInside) && xInside;
 }
 
-Vec2 normalizeVector(double x, double y) {
-  const double length = std::hypot(x, y);
+Point normalizeVector(float x, float y) {
+  const float length = std::hypot(x, y);
   if (length == 0) return {0, 0};
   return {x / length, y / length};
 }
 
-Vec2 rotateVector(Vec2 v, double degrees) {
+Point rotateVector(Point v, float degrees) {
   const double r = -degrees * std::numbers::pi / 180;
-  return {v.x * std::cos(r) - v.y * std::sin(r), -(v.x * std::sin(r) + v.y * std::cos(r))};
+  return {static_cast<float>(v.x * std::cos(r) - v.y * std::sin(r)),
+          static_cast<float>(-(v.x * std::sin(r) + v.y * std::cos(r)))};
 }
 
-double getSignedVectorAngle(Vec2 a, Vec2 b) {
+float getSignedVectorAngle(Point a, Point b) {
   double d = std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
   if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
   if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
-  return d;
+  return static_cast<float>(d);
 }
 
 }  // namespace game

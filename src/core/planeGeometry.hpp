@@ -2,39 +2,37 @@
 // box tests, vector turns and the signed angle of a finger's turn.
 #pragma once
 
+#include "engine/display/geometry.hpp"
+
 namespace game {
 
-struct Vec2 {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(Vec2, Vec2) = default;
-};
+using engine::Point;
 
 struct Circle {
-  double x = 0;
-  double y = 0;
-  double radius = 0;
+  float x = 0;
+  float y = 0;
+  float radius = 0;
 };
 
 // (x, y) is the top-left corner.
 struct Box {
-  double x = 0;
-  double y = 0;
-  double w = 0;
-  double h = 0;
+  float x = 0;
+  float y = 0;
+  float w = 0;
+  float h = 0;
 };
 
-double distance(Vec2 a, Vec2 b);
+float distance(Point a, Point b);
 // Touching edges count as meeting.
 bool circleIntersect(const Circle& a, const Circle& b);
 // True when a corner of the smaller box lies inside the larger one, edges included; boxes
 // crossing without such a corner (a plus shape) do not meet by this test.
 bool rectIntersect(const Box& a, const Box& b);
 // The zero vector stays the zero vector.
-Vec2 normalizeVector(double x, double y);
+Point normalizeVector(float x, float y);
 // {1, 0} turned by 90 gives {0, 1}; at 0 degrees the y component changes sign.
-Vec2 rotateVector(Vec2 v, double degrees);
+Point rotateVector(Point v, float degrees);
 // Radians in [-pi, pi] turning a onto b, positive for a clockwise turn on screen.
-double getSignedVectorAngle(Vec2 a, Vec2 b);
+float getSignedVectorAngle(Point a, Point b);
 
 }  // namespace game

@@ -7,14 +7,14 @@
 namespace {
 
 using game::Box;
-using game::Vec2;
+using engine::Point;
 
 constexpr double PI = std::numbers::pi;
 
 TEST(planeGeometry, circlesTouchingEdgesMeet) {
   EXPECT_TRUE(game::circleIntersect({0, 0, 3}, {5, 0, 2}));
-  EXPECT_FALSE(game::circleIntersect({0, 0, 3}, {5.01, 0, 2}));
-  EXPECT_DOUBLE_EQ(game::distance({0, 0}, {3, 4}), 5);
+  EXPECT_FALSE(game::circleIntersect({0, 0, 3}, {5.01f, 0, 2}));
+  EXPECT_FLOAT_EQ(game::distance({0, 0}, {3, 4}), 5);
 }
 
 TEST(planeGeometry, boxTest) {
@@ -36,27 +36,27 @@ TEST(planeGeometry, boxTest) {
 }
 
 TEST(planeGeometry, vectors) {
-  EXPECT_EQ(game::normalizeVector(0, 0), (Vec2{0, 0}));
-  const Vec2 unit = game::normalizeVector(3, 4);
-  EXPECT_DOUBLE_EQ(unit.x, 0.6);
-  EXPECT_DOUBLE_EQ(unit.y, 0.8);
+  EXPECT_EQ(game::normalizeVector(0, 0), (Point{0, 0}));
+  const Point unit = game::normalizeVector(3, 4);
+  EXPECT_FLOAT_EQ(unit.x, 0.6f);
+  EXPECT_FLOAT_EQ(unit.y, 0.8f);
 
-  const Vec2 quarter = game::rotateVector({1, 0}, 90);
-  EXPECT_NEAR(quarter.x, 0, 1e-12);
-  EXPECT_NEAR(quarter.y, 1, 1e-12);
-  const Vec2 none = game::rotateVector({0, 1}, 0);
-  EXPECT_NEAR(none.x, 0, 1e-12);
-  EXPECT_NEAR(none.y, -1, 1e-12);
-  const Vec2 negative = game::rotateVector({1, 0}, -90);
-  const Vec2 positive = game::rotateVector({1, 0}, 270);
-  EXPECT_NEAR(negative.x, positive.x, 1e-12);
-  EXPECT_NEAR(negative.y, positive.y, 1e-12);
+  const Point quarter = game::rotateVector({1, 0}, 90);
+  EXPECT_NEAR(quarter.x, 0, 1e-6);
+  EXPECT_NEAR(quarter.y, 1, 1e-6);
+  const Point none = game::rotateVector({0, 1}, 0);
+  EXPECT_NEAR(none.x, 0, 1e-6);
+  EXPECT_NEAR(none.y, -1, 1e-6);
+  const Point negative = game::rotateVector({1, 0}, -90);
+  const Point positive = game::rotateVector({1, 0}, 270);
+  EXPECT_NEAR(negative.x, positive.x, 1e-6);
+  EXPECT_NEAR(negative.y, positive.y, 1e-6);
 }
 
 TEST(planeGeometry, signedAngle) {
-  EXPECT_DOUBLE_EQ(game::getSignedVectorAngle({1, 0}, {0, 1}), PI / 2);
-  EXPECT_DOUBLE_EQ(game::getSignedVectorAngle({0, 1}, {1, 0}), -PI / 2);
-  const double across = game::getSignedVectorAngle({-1, 0.01}, {-1, -0.01});
+  EXPECT_FLOAT_EQ(game::getSignedVectorAngle({1, 0}, {0, 1}), PI / 2);
+  EXPECT_FLOAT_EQ(game::getSignedVectorAngle({0, 1}, {1, 0}), -PI / 2);
+  const double across = game::getSignedVectorAngle({-1, 0.01f}, {-1, -0.01f});
   EXPECT_GT(across, 0);
   EXPECT_LT(across, 0.03);
 }

@@ -35,13 +35,14 @@ bool isKnownLevel(std::string_view levelId) {
 
 DatabaseHelper::DatabaseHelper(KeyValueStorage& storage, engine::EventDispatcher& runtime,
                                PreciseClock& clock)
-    : storage(storage), runtime(runtime), clock(clock) {}
-
-bool DatabaseHelper::open(const std::filesystem::path& documentsFolder) {
+    : storage(storage), runtime(runtime), clock(clock) {
   runtime.addListener("migrateDB", ownerId(), [this](const engine::Event& event) {
     migrateDB(static_cast<int>(event.getNumber("destinationVersion")));
     return false;
   });
+}
+
+bool DatabaseHelper::open(const std::filesystem::path& documentsFolder) {
   if (!storage.initDb(documentsFolder)) return false;
   storage.checkDBVersion();
   return true;

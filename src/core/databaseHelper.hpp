@@ -66,7 +66,7 @@ class DatabaseHelper : public engine::Owner {
  public:
   DatabaseHelper(KeyValueStorage& storage, engine::EventDispatcher& runtime, PreciseClock& clock);
 
-  // Listens for "migrateDB", opens the save file and checks its version.
+  // Opens the save file and checks its version; an old one migrates through "migrateDB".
   bool open(const std::filesystem::path& documentsFolder);
 
   // Progress.

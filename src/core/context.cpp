@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
-#include "engine/files/settings.hpp"
 
 #include <ctime>
 
@@ -20,8 +19,7 @@ Context::Context(engine::App& app)
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
       ratingPrompt(databaseHelper, alerts) {
-  gameConfiguration.facebookStudioUrl = engine::files::setting("facebookStudioUrl");
-  gameConfiguration.twitterStudioUrl = engine::files::setting("twitterStudioUrl");
+  gameConfiguration.settings = BuildSettings::read();
 }
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {

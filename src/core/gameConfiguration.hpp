@@ -3,6 +3,7 @@
 // from these values. One instance lives in the game context.
 #pragma once
 
+#include "core/buildSettings.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/display/displayObject.hpp"
 #include "engine/display/geometry.hpp"
@@ -136,9 +137,8 @@ struct GameConfiguration {
   engine::Point draggableMinLimit{5, 94};
   engine::Point draggableMaxLimit{320, 390};
 
-  // Addresses the share screen opens; build settings, empty unless configured.
-  std::string facebookStudioUrl;
-  std::string twitterStudioUrl;
+  // Identifiers, secrets and the share screen's addresses; empty unless configured.
+  BuildSettings settings;
 
   RuntimeConfiguration runtimeConfiguration;
 

@@ -1,17 +1,14 @@
 #include "core/gameConfiguration.hpp"
 
+#include "core/levelIds.hpp"
 #include "engine/files/folders.hpp"
-
-#include <charconv>
 
 namespace game {
 
 bool RuntimeConfiguration::setSelectedWorld(std::string_view worldText) {
-  int world = 0;
-  const auto* end = worldText.data() + worldText.size();
-  const auto [rest, error] = std::from_chars(worldText.data(), end, world);
-  if (error != std::errc{} || rest != end) return false;
-  selectedWorld = world;
+  const auto world = parseWorld(worldText);
+  if (!world) return false;
+  selectedWorld = *world;
   return true;
 }
 

@@ -27,7 +27,7 @@ struct RuntimeConfiguration {
   engine::Ref<engine::DisplayObject> multiballTarget;
   bool forceIntro = false;
 
-  // Stores a world given as a number or as its text ("2"); false for text that is no world.
+  // Stores a world given as its text ("2"); false for text that is no world of the catalogue.
   bool setSelectedWorld(std::string_view worldText);
   void setSelectedWorld(int world) { selectedWorld = world; }
   // Reads newWorldUnlocked once: a second call answers nothing until the next unlock.

@@ -13,6 +13,7 @@ TEST(gameConfiguration, selectedWorldAcceptsNumberOrText) {
   EXPECT_TRUE(record.setSelectedWorld("2"));
   EXPECT_EQ(record.selectedWorld, 2);
   EXPECT_FALSE(record.setSelectedWorld("two"));
+  EXPECT_FALSE(record.setSelectedWorld("9"));
   EXPECT_EQ(record.selectedWorld, 2);
   record.setSelectedWorld(3);
   EXPECT_EQ(record.selectedWorld, 3);

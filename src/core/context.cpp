@@ -1,0 +1,38 @@
+#include "core/context.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+
+#include <ctime>
+
+namespace game {
+
+Context::Context(engine::App& app)
+    : app(app),
+      clock(PreciseClock([] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                         [&app] { return app.now(); })),
+      physics(app),
+      postponnedEvent(app.runtime()),
+      spriteLoader(app.runtime()),
+      keyValueStorage(app.runtime()),
+      databaseHelper(keyValueStorage, app.runtime(), clock),
+      tools(app, physics, spriteLoader, postponnedEvent),
+      alerts(app),
+      ratingPrompt(databaseHelper, alerts) {
+  gameConfiguration.settings = BuildSettings::read();
+}
+
+bool Context::openStorage(const std::filesystem::path& documentsFolder) {
+  return databaseHelper.open(documentsFolder);
+}
+
+bool Context::openStorage() {
+  const auto folder = engine::files::documentsFolder();
+  if (!folder) {
+    engine::log::error("storage: {}", folder.error());
+    return false;
+  }
+  return openStorage(*folder);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// The game's singletons, created with the App and reached through it: one Context per App, so
+// a test that builds a fresh App and Context inherits no state or listener from the last one.
+// Members are built in declaration order and end in reverse.
+#pragma once
+
+#include "core/databaseHelper.hpp"
+#include "core/font.hpp"
+#include "core/gameConfiguration.hpp"
+#include "core/keyValueStorage.hpp"
+#include "core/postponnedEvent.hpp"
+#include "core/preciseClock.hpp"
+#include "core/ratingPrompt.hpp"
+#include "core/spriteLoader.hpp"
+#include "core/tools.hpp"
+#include "engine/app/app.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/system/alerts.hpp"
+
+#include <filesystem>
+
+namespace game {
+
+class Context {
+ public:
+  explicit Context(engine::App& app);
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // Opens the save file in the documents folder and brings it to the current version.
+  bool openStorage(const std::filesystem::path& documentsFolder);
+  // The same in the user's documents folder (or the one --data-dir gave).
+  bool openStorage();
+
+  engine::App& app;
+  GameConfiguration gameConfiguration;
+  PreciseClock clock;
+  engine::Physics physics;
+  PostponnedEvent postponnedEvent;
+  SpriteLoader spriteLoader;
+  FontCache fonts;
+  KeyValueStorage keyValueStorage;
+  DatabaseHelper databaseHelper;
+  Tools tools;
+  engine::system::Alerts alerts;
+  RatingPrompt ratingPrompt;
+};
+
+}  // namespace game

@@ -1,0 +1,251 @@
+#include "core/keyValueStorage.hpp"
+
+#include "core/gameConfiguration.hpp"
+#include "core/simpleTable.hpp"
+#include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::sql::Value;
+
+constexpr std::string_view NULL_TIMESTAMP = "NULL";
+
+Value text(std::string_view value) { return std::string(value); }
+
+std::string timestampText(std::optional<std::string_view> timestamp) {
+  return std::string(timestamp.value_or(NULL_TIMESTAMP));
+}
+
+}  // namespace
+
+StorageValue::StorageValue(int number) : text(std::to_string(number)) {}
+StorageValue::StorageValue(std::int64_t number) : text(std::to_string(number)) {}
+StorageValue::StorageValue(double number) : text(formatNumber(number)) {}
+
+std::optional<engine::sql::Statement> KeyValueStorage::prepare(std::string_view sql,
+                                                               const std::vector<Value>& values) const {
+  if (!database) {
+    engine::log::error("storage: '{}' without an open save file", sql);
+    return std::nullopt;
+  }
+  auto statement = database->prepare(sql);
+  if (!statement) {
+    engine::log::error("storage: {}", statement.error());
+    return std::nullopt;
+  }
+  int position = 1;
+  for (const Value& value : values) {
+    if (auto bound = statement->bind(position++, value); !bound) {
+      engine::log::error("storage: {}", bound.error());
+      return std::nullopt;
+    }
+  }
+  return std::move(*statement);
+}
+
+bool KeyValueStorage::run(std::string_view sql, const std::vector<Value>& values) const {
+  auto statement = prepare(sql, values);
+  if (!statement) return false;
+  if (auto ran = statement->run(); !ran) {
+    engine::log::error("storage: {}", ran.error());
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStorage::hasRow(std::string_view key) const {
+  const auto rows = customRequest("SELECT 1 FROM storage WHERE key = ?", {text(key)});
+  return rows && !rows->values.empty();
+}
+
+template <class Write>
+bool KeyValueStorage::inTransaction(std::string_view what, Write write) {
+  if (!database) return false;
+  auto transaction = database->begin();
+  if (!transaction) {
+    engine::log::error("storage: {}: {}", what, transaction.error());
+    return false;
+  }
+  if (!write()) {
+    engine::log::warn("storage: {} failed, nothing of it was written", what);
+    return false;  // the transaction rolls back as it ends
+  }
+  if (auto committed = transaction->commit(); !committed) {
+    engine::log::error("storage: {}: {}", what, committed.error());
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStorage::createAndSeed() {
+  return run("CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
+             "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)",
+             {}) &&
+         addData(std::string(GameConfiguration::WORLD_LOCKED_ID_PREFIX) + "1", false) &&
+         addData(std::string(GameConfiguration::LEVEL_LOCKED_ID_PREFIX) + "1-1", false);
+}
+
+bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
+  auto opened = engine::sql::Database::open(documentsFolder / SAVE_FILE_NAME);
+  if (!opened) {
+    engine::log::error("storage: {}", opened.error());
+    return false;
+  }
+  database = std::move(*opened);
+  return createAndSeed();
+}
+
+void KeyValueStorage::checkDBVersion() {
+  const auto stored = getData(GameConfiguration::VERSION_DB_KEY);
+  int version = 0;
+  if (stored) {
+    const auto number = parseFiniteNumber(*stored);
+    version = number ? static_cast<int>(*number) : -1;  // unreadable text migrates too
+    if (number && *number > CURRENT_DB_VERSION) {
+      engine::log::warn("storage: save file version {} is newer than {}; kept as it is", *stored,
+                        CURRENT_DB_VERSION);
+      return;
+    }
+  }
+  if (version == CURRENT_DB_VERSION) return;
+  engine::Event event("migrateDB");
+  event.set("sourceVersion", version).set("destinationVersion", CURRENT_DB_VERSION);
+  runtime.dispatch(event);
+}
+
+bool KeyValueStorage::cleanDB() { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); }
+
+bool KeyValueStorage::addData(std::string_view key, const StorageValue& value, int state,
+                              std::optional<std::string_view> timestamp) {
+  return run("INSERT OR IGNORE INTO storage (key, value, synchronisationState, timestamp) "
+             "VALUES (?, ?, ?, ?)",
+             {text(key), value.asText(), std::int64_t{state}, timestampText(timestamp)});
+}
+
+bool KeyValueStorage::updateData(std::string_view key, const StorageValue& value, int state,
+                                 std::optional<std::string_view> timestamp) {
+  return run("UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? WHERE key = ?",
+             {value.asText(), std::int64_t{state}, timestampText(timestamp), text(key)});
+}
+
+bool KeyValueStorage::addOrUpdateData(std::string_view key, const StorageValue& value) {
+  return run("INSERT INTO storage (key, value, synchronisationState, timestamp) "
+             "VALUES (?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
+             "synchronisationState = excluded.synchronisationState, timestamp = excluded.timestamp",
+             {text(key), value.asText(), std::int64_t{SYNC_STATE_NEVER_SYNC},
+              std::string(NULL_TIMESTAMP)});
+}
+
+std::optional<std::string> KeyValueStorage::getData(std::string_view key) const {
+  const auto rows = customRequest("SELECT value FROM storage WHERE key = ?", {text(key)});
+  if (!rows || rows->values.empty()) return std::nullopt;
+  const Value& value = rows->values.front().front();
+  if (const auto* stored = std::get_if<std::string>(&value)) {
+    if (*stored == "nil") return std::nullopt;
+    return *stored;
+  }
+  if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+  if (const auto* real = std::get_if<double>(&value)) return formatNumber(*real);
+  return std::nullopt;
+}
+
+std::string KeyValueStorage::getData(std::string_view key, std::string_view fallback) const {
+  return getData(key).value_or(std::string(fallback));
+}
+
+std::vector<StorageRow> KeyValueStorage::getDatas(std::string_view pattern) const {
+  std::vector<StorageRow> rows;
+  const auto found = customRequest(
+      "SELECT key, CAST(value AS TEXT), synchronisationState, timestamp FROM storage "
+      "WHERE key LIKE ? ORDER BY rowid",
+      {text(pattern)});
+  if (!found) return rows;
+  for (const auto& row : found->values) {
+    StorageRow entry;
+    if (const auto* key = std::get_if<std::string>(&row[0])) entry.key = *key;
+    if (const auto* value = std::get_if<std::string>(&row[1])) entry.value = *value;
+    if (const auto* state = std::get_if<std::int64_t>(&row[2])) entry.synchronisationState = int(*state);
+    if (const auto* stamp = std::get_if<std::string>(&row[3])) entry.timestamp = *stamp;
+    rows.push_back(std::move(entry));
+  }
+  return rows;
+}
+
+bool KeyValueStorage::deleteMatching(std::string_view pattern) {
+  return run("DELETE FROM storage WHERE key LIKE ?", {text(pattern)});
+}
+
+bool KeyValueStorage::deleteKey(std::string_view key) {
+  return run("DELETE FROM storage WHERE key = ?", {text(key)});
+}
+
+bool KeyValueStorage::updateKey(std::string_view oldKey, std::string_view newKey) {
+  if (oldKey == newKey || !hasRow(oldKey)) return true;
+  return inTransaction("renaming a key", [&] {
+    return run("DELETE FROM storage WHERE key = ?", {text(newKey)}) &&
+           run("UPDATE storage SET key = ? WHERE key = ?", {text(newKey), text(oldKey)});
+  });
+}
+
+bool KeyValueStorage::bulkInsert(const std::vector<BatchRow>& rows) {
+  return inTransaction("batch insert", [&] {
+    for (const auto& row : rows) {
+      if (!run("INSERT INTO storage (key, value, synchronisationState, timestamp) "
+               "VALUES (?, ?, ?, ?)",
+               {text(row.key), row.value.asText(), std::int64_t{row.state.value_or(SYNC_STATE_TO_SYNC)},
+                row.timestamp.value_or(std::string(NULL_TIMESTAMP))})) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+bool KeyValueStorage::bulkUpdate(const std::vector<BatchRow>& rows) {
+  return inTransaction("batch update", [&] {
+    for (const auto& row : rows) {
+      const std::int64_t state = row.state.value_or(SYNC_STATE_NEVER_SYNC);
+      const bool ran =
+          row.timestamp
+              ? run("UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? "
+                    "WHERE key = ?",
+                    {row.value.asText(), state, *row.timestamp, text(row.key)})
+              : run("UPDATE storage SET value = ?, synchronisationState = ? WHERE key = ?",
+                    {row.value.asText(), state, text(row.key)});
+      if (!ran) return false;
+    }
+    return true;
+  });
+}
+
+bool KeyValueStorage::setSyncState(int state, const std::vector<std::string>& keys) {
+  return inTransaction("sync state change", [&] {
+    for (const auto& key : keys) {
+      if (!run("UPDATE storage SET synchronisationState = ? WHERE key = ?",
+               {std::int64_t{state}, text(key)})) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+std::optional<engine::sql::Rows> KeyValueStorage::customRequest(
+    std::string_view query, const std::vector<Value>& values) const {
+  auto statement = prepare(query, values);
+  if (!statement) return std::nullopt;
+  auto rows = statement->rows();
+  if (!rows) {
+    engine::log::error("storage: {}", rows.error());
+    return std::nullopt;
+  }
+  return std::move(*rows);
+}
+
+bool KeyValueStorage::clearAllData() { return run("DELETE FROM storage", {}); }
+
+}  // namespace game

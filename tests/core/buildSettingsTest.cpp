@@ -1,0 +1,43 @@
+#include "core/buildSettings.hpp"
+
+#include "support/tempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScopedEnv;
+
+TEST(buildSettings, emptyUnlessConfigured) {
+  testing_support::TempFolder config;
+  ScopedEnv home("XDG_CONFIG_HOME", config.path().string());
+  ScopedEnv secret("QUORZEL_CLIENT_SECRET", std::nullopt);
+  ScopedEnv id("QUORZEL_CLIENT_ID", std::nullopt);
+  const auto settings = game::BuildSettings::read();
+  EXPECT_TRUE(settings.clientId.empty());
+  EXPECT_TRUE(settings.clientSecret.empty());
+  EXPECT_TRUE(settings.chartboostAppId.empty());
+}
+
+TEST(buildSettings, theClientSecretIsRecoveredWithItsKey) {
+  const game::ScramblerKey key = {4, 9, 1, 30, 5};
+  const std::string scrambled = game::crypt("s3cret-Value", key);
+  testing_support::TempFolder config;
+  ScopedEnv home("XDG_CONFIG_HOME", config.path().string());
+  ScopedEnv secret("QUORZEL_CLIENT_SECRET", scrambled);
+  {
+    ScopedEnv keyText("QUORZEL_CLIENT_SECRET_KEY", "4,9,1,30,5");
+    EXPECT_EQ(game::BuildSettings::read().clientSecret, "s3cret-Value");
+  }
+  ScopedEnv badKey("QUORZEL_CLIENT_SECRET_KEY", "4,9,1");
+  EXPECT_TRUE(game::BuildSettings::read().clientSecret.empty());
+}
+
+TEST(buildSettings, scramblerKeyText) {
+  EXPECT_EQ(game::parseScramblerKey("1,2,3,4,5"), (game::ScramblerKey{1, 2, 3, 4, 5}));
+  for (const char* bad : {"", "1,2,3,4", "1,2,3,4,5,6", "1,2,x,4,5", "1,2,3,4,", "1,,3,4,5"}) {
+    EXPECT_EQ(game::parseScramblerKey(bad), std::nullopt) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "core/gameConfiguration.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(gameConfiguration, levelFilterOfAWorld) {
+  EXPECT_EQ(game::GameConfiguration::levelFilter(2), "level-%-2-%");
+}
+
+TEST(gameConfiguration, selectedWorldAcceptsNumberOrText) {
+  game::RuntimeConfiguration record;
+  EXPECT_TRUE(record.setSelectedWorld("2"));
+  EXPECT_EQ(record.selectedWorld, 2);
+  EXPECT_FALSE(record.setSelectedWorld("two"));
+  EXPECT_FALSE(record.setSelectedWorld("9"));
+  EXPECT_EQ(record.selectedWorld, 2);
+  record.setSelectedWorld(3);
+  EXPECT_EQ(record.selectedWorld, 3);
+}
+
+TEST(gameConfiguration, newWorldUnlockedIsConsumedOnce) {
+  game::RuntimeConfiguration record;
+  record.newWorldUnlocked = 2;
+  EXPECT_EQ(record.takeNewWorldUnlocked(), 2);
+  EXPECT_EQ(record.takeNewWorldUnlocked(), std::nullopt);
+}
+
+TEST(gameConfiguration, remoteConfiguration) {
+  struct Case {
+    game::RemoteConfiguration remote;
+    bool banner, interstitial, scoreflex;
+  };
+  const Case cases[] = {
+      {{}, true, true, false},  // a missing score-service switch counts as off
+      {{false, true, true}, false, true, true},
+      {{true, false, false}, true, false, false},
+  };
+  for (const auto& c : cases) {
+    game::GameConfiguration config;
+    config.applyRemoteConfiguration(c.remote);
+    EXPECT_EQ(config.showAdBanner, c.banner);
+    EXPECT_EQ(config.showAdInterstitial, c.interstitial);
+    EXPECT_EQ(config.enableScoreflex, c.scoreflex);
+  }
+  game::GameConfiguration config;
+  config.applyRemoteConfiguration({false, false, true});
+  config.applyRemoteConfiguration({true, true, true});  // once off, the ads stay off
+  EXPECT_FALSE(config.showAdBanner);
+  EXPECT_FALSE(config.showAdInterstitial);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "core/spriteLoader.hpp"
+
+#include "engine/app/app.hpp"
+#include "engine/sprite/sheetFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class spriteLoader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sheet : {"sprites.ball", "sprites.orb_blowup"}) {
+      testing_support::writeSheet(resources, sheet, 500, {{"idle", 2}});
+    }
+    app.runtime().addListener("resourceLoaded", {}, [this](const engine::Event& e) {
+      announced.push_back(e.getText("type") + ":" + e.getText("id"));
+      return false;
+    });
+  }
+
+  testing_support::TempResources resources;
+  engine::App app;
+  game::SpriteLoader loader{app.runtime()};
+  std::vector<std::string> announced;
+};
+
+TEST_F(spriteLoader, oneFactoryPerNameUntilReleased) {
+  auto* first = &loader.getSpriteFact("sprites.ball");
+  EXPECT_EQ(&loader.getSpriteFact("sprites.ball"), first);
+  EXPECT_EQ(announced, (std::vector<std::string>{"sprite:sprites.ball"}));
+  loader.disposeSpriteFact("sprites.ball");
+  EXPECT_FALSE(loader.isCached("sprites.ball"));
+  loader.getSpriteFact("sprites.ball");
+  EXPECT_EQ(announced.size(), 2u);
+}
+
+TEST_F(spriteLoader, theVetoHookDecidesReleases) {
+  loader.getSpriteFact("sprites.ball");
+  loader.getSpriteFact("sprites.orb_blowup");
+  std::vector<std::string> asked;
+  loader.addDisposeHandler([&](std::string_view) { return true; });
+  loader.addDisposeHandler([&](std::string_view name) {  // replaces the first
+    asked.emplace_back(name);
+    return name != "sprites.orb_blowup";
+  });
+  loader.disposeSpriteFact("sprites.orb_blowup");
+  loader.disposeSpriteFact("sprites.never");
+  EXPECT_TRUE(loader.isCached("sprites.orb_blowup"));
+  loader.disposeSpriteFact("sprites.ball");
+  EXPECT_FALSE(loader.isCached("sprites.ball"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"sprites.orb_blowup", "sprites.ball"}));
+
+  loader.clearDisposeHandler();
+  loader.disposeSpriteFact("sprites.orb_blowup");
+  EXPECT_FALSE(loader.isCached("sprites.orb_blowup"));
+}
+
+TEST_F(spriteLoader, aReleasedSheetStaysWithTheSpritesDrawingIt) {
+  auto& sprite = app.stage().scenes().add(loader.getSpriteFact("sprites.ball").newSpriteGroup());
+  sprite.play("idle");
+  loader.disposeSpriteFact("sprites.ball");
+  app.advance(20);
+  EXPECT_EQ(sprite.sheet().module, "sprites.ball");
+  EXPECT_NE(sprite.shownFrame(), nullptr);
+}
+
+using spriteLoaderDeathTest = spriteLoader;
+TEST_F(spriteLoaderDeathTest, aMissingSheetEndsTheProgram) {
+  EXPECT_DEATH(loader.getSpriteFact("sprites.nothing"), "newFactory returned nil, wrong spritename \\? ");
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ Context::Context(engine::App& app)
       alerts(app),
       ratingPrompt(databaseHelper, alerts) {
   gameConfiguration.settings = BuildSettings::read();
+  registerBlockKinds(kinds);
 }
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {

@@ -3,6 +3,8 @@
 // Members are built in declaration order and end in reverse.
 #pragma once
 
+#include "blocks/blockIndex.hpp"
+#include "blocks/kindRegistry.hpp"
 #include "core/databaseHelper.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
@@ -41,6 +43,8 @@ class Context {
   KeyValueStorage keyValueStorage;
   DatabaseHelper databaseHelper;
   Tools tools;
+  BlockIndex blockIndex;
+  KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
 };

@@ -1,0 +1,13 @@
+// The kinds of the blocks subsystem, in one list.
+#include "blocks/blockBases.hpp"
+#include "blocks/kindRegistry.hpp"
+
+namespace game {
+
+void registerBlockKinds(KindRegistry& registry) {
+  registry.add<BaseBlock>("blocks.baseBlock");
+  registry.add<AnimatedBlock>("blocks.animatedBlock");
+  registry.add<Block>("blocks.block");
+}
+
+}  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/app/app.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
+#include "screens/modalDialogs.hpp"
 
 #include <filesystem>
 
@@ -43,6 +44,7 @@ class Context {
   Tools tools;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
+  ModalDialogs modalDialogs;
 };
 
 }  // namespace game

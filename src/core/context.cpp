@@ -18,7 +18,8 @@ Context::Context(engine::App& app)
       databaseHelper(keyValueStorage, app.runtime(), clock),
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
-      ratingPrompt(databaseHelper, alerts) {
+      ratingPrompt(databaseHelper, alerts),
+      modalDialogs(tools) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

@@ -17,6 +17,7 @@
 #include "engine/app/app.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
+#include "screens/modalDialogs.hpp"
 
 #include <filesystem>
 
@@ -47,6 +48,7 @@ class Context {
   KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
+  ModalDialogs modalDialogs;
 };
 
 }  // namespace game

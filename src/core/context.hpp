@@ -13,11 +13,14 @@
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
 #include "screens/modalDialogs.hpp"
+#include "screens/soundHandler.hpp"
 
 #include <filesystem>
+#include <memory>
 
 namespace game {
 
@@ -45,6 +48,8 @@ class Context {
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
   ModalDialogs modalDialogs;
+  std::unique_ptr<engine::Audio> audio;  // recording when headless
+  SoundHandler soundHandler;
 };
 
 }  // namespace game

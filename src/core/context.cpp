@@ -22,7 +22,9 @@ Context::Context(engine::App& app)
       ratingPrompt(databaseHelper, alerts),
       modalDialogs(tools),
       audio(engine::openAudio(app)),
-      soundHandler(app, *audio, databaseHelper) {
+      soundHandler(app, *audio, databaseHelper),
+      googleAPIHelper(gameConfiguration, nativeLibraries),
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings) {
   gameConfiguration.settings = BuildSettings::read();
 }
 

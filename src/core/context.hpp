@@ -16,6 +16,9 @@
 #include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/modalDialogs.hpp"
 #include "screens/soundHandler.hpp"
 
@@ -50,6 +53,9 @@ class Context {
   ModalDialogs modalDialogs;
   std::unique_ptr<engine::Audio> audio;  // recording when headless
   SoundHandler soundHandler;
+  NativeLibraries nativeLibraries;
+  GoogleAPIHelper googleAPIHelper;
+  NativeHelper nativeHelper;
 };
 
 }  // namespace game

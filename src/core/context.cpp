@@ -18,7 +18,9 @@ Context::Context(engine::App& app)
       databaseHelper(keyValueStorage, app.runtime(), clock),
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
-      ratingPrompt(databaseHelper, alerts) {
+      ratingPrompt(databaseHelper, alerts),
+      draggableHandler(*this),
+      levelLoader(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

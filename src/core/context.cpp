@@ -20,7 +20,9 @@ Context::Context(engine::App& app)
       alerts(app),
       ratingPrompt(databaseHelper, alerts),
       draggableHandler(*this),
-      levelLoader(*this) {
+      levelLoader(*this),
+      scoreController(*this),
+      pathWriter(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

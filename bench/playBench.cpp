@@ -82,20 +82,24 @@ std::filesystem::path benchResources() {
   return folder;
 }
 
-void setUpPhysics(game::Context& context) {
-  context.physics.setScale(30);
-  context.physics.setGravity({0, 40});
-  context.physics.setIterations(24, 24);
-  context.physics.start();
-}
+// A headless play scene's setting: the App, the game context, the level scene's physics.
+struct BenchPlay {
+  BenchPlay() : app({.headless = true, .resourceFolder = benchResources()}), context(app) {
+    context.physics.setScale(30);
+    context.physics.setGravity({0, 40});
+    context.physics.setIterations(24, 24);
+    context.physics.start();
+  }
+  engine::App app;
+  game::Context context;
+  engine::Group& group = app.stage().scenes().emplace<engine::Group>();
+};
 
 void loadAndFree150Cells(benchmark::State& state) {
-  engine::App app({.headless = true, .resourceFolder = benchResources()});
-  game::Context context(app);
-  setUpPhysics(context);
-  auto& group = app.stage().scenes().emplace<engine::Group>();
+  BenchPlay play;
+  auto& context = play.context;
   for (auto _ : state) {
-    if (!context.levelLoader.loadLevel(9, "9-full", group)) state.SkipWithError("level not loaded");
+    if (!context.levelLoader.loadLevel(9, "9-full", play.group)) state.SkipWithError("level not loaded");
     context.levelLoader.destroyLauncher();
     context.levelLoader.freeRessources(nullptr);
     engine::releaseRemovedObjects();
@@ -106,12 +110,10 @@ BENCHMARK(loadAndFree150Cells)->Unit(benchmark::kMillisecond);
 
 // A level change inside the play scene: the launcher and the next level's sheets stay.
 void levelChange150Cells(benchmark::State& state) {
-  engine::App app({.headless = true, .resourceFolder = benchResources()});
-  game::Context context(app);
-  setUpPhysics(context);
-  auto& group = app.stage().scenes().emplace<engine::Group>();
+  BenchPlay play;
+  auto& context = play.context;
   for (auto _ : state) {
-    if (!context.levelLoader.loadLevel(9, "9-full", group)) state.SkipWithError("level not loaded");
+    if (!context.levelLoader.loadLevel(9, "9-full", play.group)) state.SkipWithError("level not loaded");
     engine::releaseRemovedObjects();
   }
   state.SetLabel("time per level change");
@@ -119,17 +121,15 @@ void levelChange150Cells(benchmark::State& state) {
 BENCHMARK(levelChange150Cells)->Unit(benchmark::kMillisecond);
 
 void oneTryHeadless(benchmark::State& state) {
-  engine::App app({.headless = true, .resourceFolder = benchResources()});
-  game::Context context(app);
-  setUpPhysics(context);
-  auto& group = app.stage().scenes().emplace<engine::Group>();
-  game::Ball ball(context, group);
+  BenchPlay play;
+  auto& context = play.context;
+  game::Ball ball(context, play.group);
   context.pathWriter.setPlayer(ball);
-  context.pathWriter.setDisplayGroup(&group);
+  context.pathWriter.setDisplayGroup(&play.group);
   context.pathWriter.setIsPlaying([] { return true; });
-  context.scoreController.setDisplayGroup(&group);
+  context.scoreController.setDisplayGroup(&play.group);
   context.scoreController.setPosition(200, 15);
-  if (!context.levelLoader.loadLevel(9, "9-try", group)) state.SkipWithError("level not loaded");
+  if (!context.levelLoader.loadLevel(9, "9-try", play.group)) state.SkipWithError("level not loaded");
   std::int64_t frames = 0;
   for (auto _ : state) {
     const auto start = *context.levelLoader.getPlayerStartPosition();
@@ -144,12 +144,12 @@ void oneTryHeadless(benchmark::State& state) {
     launcher->go();
     // Up to 20 simulated seconds, or until the ball has left through the footer.
     for (int tick = 0; tick < 1200 && ball.view()->y() < 522; ++tick) {
-      app.advance();
+      play.app.advance();
       context.pathWriter.track();
       ++frames;
     }
     context.scoreController.stop();
-    app.runtime().dispatch(engine::Event("endPlay"));
+    play.app.runtime().dispatch(engine::Event("endPlay"));
   }
   state.counters["simulatedSecPerSec"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
   state.counters["framesPerTry"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);

@@ -3,6 +3,7 @@
 #include "core/context.hpp"
 #include "core/gamecontroller.hpp"
 #include "core/levelIds.hpp"
+#include "core/playBindings.hpp"
 #include "core/playServices.hpp"
 #include "core/playerController.hpp"
 #include "engine/core/log.hpp"
@@ -59,6 +60,17 @@ LevelScene::LevelScene(Context& context, GameController& controller, PlayLevel& 
     : context(context), controller(controller), level(level), path(path) {}
 
 LevelScene::~LevelScene() = default;
+
+std::unique_ptr<engine::Scene> LevelScene::create(Context& context) {
+  Play& play = context.play;
+  return std::make_unique<LevelScene>(context, play.gamecontroller, play.level, play.path);
+}
+
+void LevelScene::shutdown() {
+  buildScope.reset();
+  if (player) player->destroy(false);
+  player.reset();
+}
 
 void LevelScene::createScene(const engine::Event&) {
   context.app.scenes().removeScene("worldSelectionScene");

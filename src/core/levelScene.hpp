@@ -33,6 +33,11 @@ class LevelScene : public engine::Scene, public engine::Listener {
 
   LevelScene(Context& context, GameController& controller, PlayLevel& level, PlayPath& path);
   ~LevelScene() override;
+  // The scene of the context's play.
+  static std::unique_ptr<engine::Scene> create(Context& context);
+
+  // Ends the play before the modules it uses go, at the end of the run.
+  void shutdown();
 
   void createScene(const engine::Event& params) override;
   void enterScene(const engine::Event& params) override;

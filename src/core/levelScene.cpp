@@ -70,6 +70,9 @@ void LevelScene::shutdown() {
   buildScope.reset();
   if (player) player->destroy(false);
   player.reset();
+  levelTitleFont.reset();
+  context.app.runtime().removeListenersOf(ownerId());
+  shutDown = true;
 }
 
 void LevelScene::createScene(const engine::Event&) {
@@ -257,6 +260,7 @@ void LevelScene::onSystem(const engine::Event& system) {
 }
 
 void LevelScene::destroyScene() {
+  if (shutDown) return;  // the App is ending after the game context
   auto& bus = context.app.runtime();
   bus.dispatch(engine::Event("stopBackgroundMusic"));
   if (!controller.isGameEnded) {

@@ -41,4 +41,6 @@ bool Context::openStorage() {
   return openStorage(*folder);
 }
 
+Context::~Context() { app.scenes().removeAll(); }
+
 }  // namespace game

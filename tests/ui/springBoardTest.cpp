@@ -248,11 +248,13 @@ TEST_F(springBoard, aReplacedObjectFadesOutThenItsSuccessorFadesInWithItsZone) {
   open.setPosition(160, 0);
   board.changePageDisplayObject(open, "2", 2, json{{"name", "world2"}, {"x", 50}, {"y", -50}, {"w", 200}, {"h", 100}});
   EXPECT_FLOAT_EQ(open.alpha(), 0);
+  const engine::Ref<engine::Rect> lockedRef(locked);
   app.advance(31);  // 500 ms and a little
-  EXPECT_FALSE(locked.isOnStage());
+  EXPECT_FALSE(lockedRef);
   EXPECT_FLOAT_EQ(open.x(), 160 + 260);
   app.advance(31);
   EXPECT_FLOAT_EQ(open.alpha(), 1);
+  ASSERT_EQ(board.pageElements(2).size(), 2u);  // the page rectangle and the new object
   EXPECT_EQ(board.pageElements(2).back(), &open);
 
   app.input().touch(0, TouchPhase::BEGAN, 100, ORIGIN_Y, app.now());

@@ -1,5 +1,6 @@
 #include "core/context.hpp"
 
+#include "engine/audio/openAudio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 
@@ -18,7 +19,12 @@ Context::Context(engine::App& app)
       databaseHelper(keyValueStorage, app.runtime(), clock),
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
-      ratingPrompt(databaseHelper, alerts) {
+      ratingPrompt(databaseHelper, alerts),
+      modalDialogs(tools),
+      audio(engine::openAudio(app)),
+      soundHandler(app, *audio, databaseHelper),
+      googleAPIHelper(gameConfiguration, nativeLibraries),
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings) {
   gameConfiguration.settings = BuildSettings::read();
 }
 

@@ -69,7 +69,7 @@ void LevelSelectionScene::willEnterScene(const engine::Event&) {
   selecting = false;
   if (context.databaseHelper.isLevelUnlocked(OPENING_LEVEL_FOR_ADS)) {
     engine::log::info("showing interstitial");
-    if (context.gameConfiguration.showAdInterstitial) services.showInterstitial();
+    services.showInterstitial();
   }
   font = context.fonts.newFont(counterFont());
   selectedWorld = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1);

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class Context;
+
 struct ScreenServices {
   // The score service's page of a leaderboard, and its page of the maker's other titles.
   std::function<void(const std::string& leaderboardId)> showLeaderboard = [](const std::string&) {};
@@ -25,5 +27,9 @@ struct ScreenServices {
       getRanksForLeaderboard = [](const std::string&, engine::OwnerId, auto) {};
   std::function<bool()> networkState = [] { return true; };
 };
+
+// The store page, the interstitial and the network flag through the native wrappers; the score
+// client's pages and ranks stay absent until the client exists.
+ScreenServices nativeScreenServices(Context& context);
 
 }  // namespace game

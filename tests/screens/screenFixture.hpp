@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,13 @@ class ScreenFixture : public ::testing::Test {
   void wait(double ms) { app.advance(static_cast<int>(ms / engine::TICK_MS) + 2); }
   // Full marks on the first `levels` levels of world 1.
   void earnStars(int levels, int starsEach = 3) {
+    std::map<std::string, game::MergedScore> scores;
     for (int i = 1; i <= levels; ++i) {
       const int world = 1 + (i - 1) / 25;
       const std::string id = std::to_string(world) + "-" + std::to_string(1 + (i - 1) % 25);
-      context.databaseHelper.unlockLevel(id);
-      context.databaseHelper.persistHighScore(id, 1000, starsEach);
+      scores[id] = {.score = 1000, .nbStars = starsEach, .time = "1", .unlock = !context.databaseHelper.isLevelUnlocked(id)};
     }
+    ASSERT_TRUE(context.databaseHelper.bulkAddScore(scores));
   }
   template <class T>
   T* scene(const char* name) {

@@ -59,8 +59,8 @@ LevelGridPlace LevelSelectionScene::placeOf(int position) {
           FIRST_Y + ROW_STEP * static_cast<float>(index / COLUMNS)};
 }
 
-LevelSelectionScene::LevelSelectionScene(Context& context, const ScreenServices& services)
-    : context(context), services(services), backKey(context.app.runtime(), [this] { goBack(); }) {}
+LevelSelectionScene::LevelSelectionScene(Context& context, ScreenServices services)
+    : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {}
 
 void LevelSelectionScene::createScene(const engine::Event&) { context.ratingPrompt.showRateUsDialogIfRequired(); }
 

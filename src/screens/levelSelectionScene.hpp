@@ -34,7 +34,7 @@ class LevelSelectionScene : public engine::Scene {
   // The place of the level at 1-based position i of the world's list.
   static LevelGridPlace placeOf(int position);
 
-  LevelSelectionScene(Context& context, const ScreenServices& services);
+  LevelSelectionScene(Context& context, ScreenServices services);
 
   void createScene(const engine::Event& params) override;
   void willEnterScene(const engine::Event& params) override;
@@ -61,7 +61,7 @@ class LevelSelectionScene : public engine::Scene {
   void goBack();
 
   Context& context;
-  const ScreenServices& services;
+  ScreenServices services;
   int selectedWorld = 0;
   WorldFile worldFile;
   std::shared_ptr<BitmapFont> font;

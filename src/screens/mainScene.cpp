@@ -27,7 +27,7 @@ nlohmann::json pictureConfiguration(const char* image, float w, float h, float x
 
 }  // namespace
 
-MainScene::MainScene(Context& context, const ScreenServices& services) : context(context), services(services) {}
+MainScene::MainScene(Context& context, ScreenServices services) : context(context), services(std::move(services)) {}
 
 engine::Image& MainScene::button(const nlohmann::json& configuration) {
   configurations.push_back(configuration);

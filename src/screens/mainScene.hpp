@@ -28,7 +28,7 @@ class MainScene : public engine::Scene {
   static constexpr engine::Point MIRROR_REST{50, 130};
   static constexpr engine::Point MIRROR_HIDDEN{-70, 170};
 
-  MainScene(Context& context, const ScreenServices& services);
+  MainScene(Context& context, ScreenServices services);
 
   void createScene(const engine::Event& params) override;
   void enterScene(const engine::Event& params) override;
@@ -66,7 +66,7 @@ class MainScene : public engine::Scene {
   void playSound(const char* sound, bool isBackground = false);
 
   Context& context;
-  const ScreenServices& services;
+  ScreenServices services;
   std::deque<nlohmann::json> configurations;  // the buttons' tables, alive as long as they are
   engine::Ref<engine::Image> options;
   engine::Ref<engine::Image> closeOptions;

@@ -55,8 +55,8 @@ const nlohmann::json& starPicture() {
 
 }  // namespace
 
-WorldSelectionScene::WorldSelectionScene(Context& context, const ScreenServices& services)
-    : context(context), services(services), backKey(context.app.runtime(), [this] { goBack(); }) {}
+WorldSelectionScene::WorldSelectionScene(Context& context, ScreenServices services)
+    : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {}
 
 void WorldSelectionScene::createScene(const engine::Event&) {
   font = context.fonts.newFont(counterFont());

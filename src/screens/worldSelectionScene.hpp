@@ -24,7 +24,7 @@ class WorldSelectionScene : public engine::Scene {
   static constexpr double ARM_DELAY_MS = 200;
   static constexpr float BOARD_Y = 265;
 
-  WorldSelectionScene(Context& context, const ScreenServices& services);
+  WorldSelectionScene(Context& context, ScreenServices services);
 
   void createScene(const engine::Event& params) override;
   void willEnterScene(const engine::Event& params) override;
@@ -45,7 +45,7 @@ class WorldSelectionScene : public engine::Scene {
   void showRank(const nlohmann::json& answer, int visit);
 
   Context& context;
-  const ScreenServices& services;
+  ScreenServices services;
   std::vector<WorldDefinition> worldsDefinition;
   std::map<std::string, WorldState> worldStates;
   double nbStars = 0;

@@ -1,7 +1,7 @@
 // Pictures that the world list and the world files name: each world's page (open and locked),
 // its title while locked, its level tiles and the decoration shown above its open page.
 #include "pictures.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 #include "ui.hpp"
 
 #include <string>

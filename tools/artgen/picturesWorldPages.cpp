@@ -46,7 +46,7 @@ void island(cairo_t* cr, double w, double h, int world, bool locked) {
     cairo_arc(cr, w / 2, h / 2, w * 0.42, 0, 2 * PI);
     cairo_set_source_rgba(cr, 0.1, 0.1, 0.15, 0.35);
     cairo_fill(cr);
-    drawPadlock(cr, w / 2, h * 0.36, w * 0.22, w * 0.24);
+    drawPadlock(cr, w / 2, h * 0.47, w * 0.22, w * 0.24);
   }
 }
 

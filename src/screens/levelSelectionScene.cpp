@@ -4,6 +4,7 @@
 #include "core/planeGeometry.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/text.hpp"
+#include "screens/selectionParts.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,27 +12,6 @@ namespace game {
 namespace {
 
 constexpr const char* OPENING_LEVEL_FOR_ADS = "1-6";
-
-FontConfiguration counterFont() {
-  FontConfiguration font;
-  font.fontName = "worlds/common/font_level_selection.png";
-  font.fontWidth = 26;
-  font.fontHeight = 26;
-  font.width = 156;
-  font.height = 52;
-  font.charOrder = "0123456789/";
-  font.fontSpace = 14;
-  font.centerAlign = true;
-  return font;
-}
-
-const nlohmann::json& backButtonConfiguration() {
-  static const nlohmann::json BUTTON = {{"img", "worlds/common/bt_back_off.png"},
-                                        {"clickedImage", "worlds/common/bt_back_on.png"},
-                                        {"width", 79}, {"height", 82}, {"x", 45}, {"y", 440},
-                                        {"sound", "UIbuttonPushed"}};
-  return BUTTON;
-}
 
 const nlohmann::json& miniStar(bool on) {
   static const nlohmann::json ON = {{"img", "worlds/common/mini_star_on.png"}, {"width", 26}, {"height", 26}};
@@ -71,7 +51,7 @@ void LevelSelectionScene::willEnterScene(const engine::Event&) {
     engine::log::info("showing interstitial");
     services.showInterstitial();
   }
-  font = context.fonts.newFont(counterFont());
+  font = context.fonts.newFont(selectionFont(26, 14, false));
   selectedWorld = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1);
   worldFile = loadWorldFile(std::to_string(selectedWorld));
 
@@ -82,7 +62,7 @@ void LevelSelectionScene::willEnterScene(const engine::Event&) {
     scenery->start();
   }
 
-  auto& button = context.tools.loadObjectWithConfiguration(backButtonConfiguration(), &view());
+  auto& button = context.tools.loadObjectWithConfiguration(selectionBackButton(), &view());
   button.events().addListener("clicked", button.ownerId(), [this](const engine::Event&) {
     goBack();
     return false;
@@ -169,12 +149,7 @@ std::vector<engine::Image*> LevelSelectionScene::miniStars() const {
 void LevelSelectionScene::exitScene() { backKey.stop(); }
 
 void LevelSelectionScene::didExitScene() {
-  if (auto* button = back.get()) {
-    if (const ConfiguredObject* record = context.tools.configured(*button); record && record->clickedImage) {
-      record->clickedImage->removeFromParent();
-    }
-    context.tools.destroyObject(*button);
-  }
+  if (auto* button = back.get()) destroyButton(context.tools, *button);
   if (hasView()) view().events().removeListener(touchListener);
   touchListener = {};
   for (const auto& star : stars) {

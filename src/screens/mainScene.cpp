@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
-#include "screens/levelSelectionScene.hpp"
+#include "screens/selectionParts.hpp"
 #include "screens/worldSelectionScene.hpp"
 
 namespace game {
@@ -134,12 +134,7 @@ void MainScene::destroyScene() {
   if (auto* open = optionDialog.get(); open && open->isOpen()) open->close();
   optionDialog.reset();
   for (auto* ref : {&options, &closeOptions, &scoreflex, &more, &share}) {
-    engine::Image* object = ref->get();
-    if (!object) continue;
-    if (const ConfiguredObject* record = context.tools.configured(*object); record && record->clickedImage) {
-      record->clickedImage->removeFromParent();
-    }
-    context.tools.destroyObject(*object);
+    if (engine::Image* object = ref->get()) destroyButton(context.tools, *object);
   }
   for (auto* ref : {&mascot, &mirror, &touchText}) {
     if (auto* object = ref->get()) object->removeFromParent();

@@ -1,5 +1,7 @@
 #include "screens/worldPage.hpp"
 
+#include "screens/selectionParts.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -19,19 +21,6 @@ const nlohmann::json& badge() {
 
 }  // namespace
 
-FontConfiguration requiredStarFont() {
-  FontConfiguration font;
-  font.fontName = "worlds/common/font_level_selection.png";
-  font.fontWidth = 25;
-  font.fontHeight = 25;
-  font.width = 150;
-  font.height = 50;
-  font.charOrder = "0123456789/";
-  font.fontSpace = 14;
-  font.centerAlign = true;
-  return font;
-}
-
 bool isWorldLocked(const std::map<std::string, WorldState>& worldStates, const std::string& id) {
   const auto found = worldStates.find(id);
   return found == worldStates.end() || found->second.isLocked;
@@ -44,7 +33,7 @@ engine::Group& loadWorldPage(Tools& tools, FontCache& fonts, const WorldDefiniti
   if (isWorldLocked(worldStates, definition.id)) {
     tools.loadObjectWithConfiguration(definition.imgLocked, &page);
     tools.loadObjectWithConfiguration(definition.titleLocked, &page);
-    fonts.newFont(requiredStarFont())->write(page, definition.requiredStar, 160, -6);
+    fonts.newFont(selectionFont(25, 14, false))->write(page, definition.requiredStar, 160, -6);
     tools.loadObjectWithConfiguration(bigStar(), &page);
     return page;
   }

@@ -22,7 +22,4 @@ engine::Group& loadWorldPage(Tools& tools, FontCache& fonts, const WorldDefiniti
                              const std::map<std::string, WorldState>& worldStates,
                              std::optional<double> nbStars, engine::Group& parent);
 
-// The font of the required stars on a locked page.
-FontConfiguration requiredStarFont();
-
 }  // namespace game

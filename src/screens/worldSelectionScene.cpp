@@ -5,6 +5,7 @@
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "engine/json/values.hpp"
+#include "screens/selectionParts.hpp"
 #include "screens/worldPage.hpp"
 
 #include <nlohmann/json.hpp>
@@ -13,19 +14,6 @@ namespace game {
 namespace {
 
 constexpr const char* MASCOT_SHEET = "sprites.character";
-
-FontConfiguration counterFont() {
-  FontConfiguration font;
-  font.fontName = "worlds/common/font_level_selection.png";
-  font.fontWidth = 26;
-  font.fontHeight = 26;
-  font.width = 156;
-  font.height = 52;
-  font.charOrder = "0123456789/";
-  font.fontSpace = 15;
-  font.rightAlign = true;
-  return font;
-}
 
 const nlohmann::json& promotionalPicture() {
   static const nlohmann::json PICTURE = {{"img", "worlds/common/moar_money.png"}, {"width", engine::CONTENT_WIDTH},
@@ -36,14 +24,6 @@ const nlohmann::json& promotionalPicture() {
 const nlohmann::json& discoverButton() {
   static const nlohmann::json BUTTON = {
       {"img", "worlds/common/bt_discover_more_games.png"}, {"width", 192}, {"height", 64}, {"x", 160}, {"y", 30}};
-  return BUTTON;
-}
-
-const nlohmann::json& backButtonConfiguration() {
-  static const nlohmann::json BUTTON = {{"img", "worlds/common/bt_back_off.png"},
-                                        {"clickedImage", "worlds/common/bt_back_on.png"},
-                                        {"width", 79}, {"height", 82}, {"x", 45}, {"y", 440},
-                                        {"sound", "UIbuttonPushed"}};
   return BUTTON;
 }
 
@@ -59,7 +39,7 @@ WorldSelectionScene::WorldSelectionScene(Context& context, ScreenServices servic
     : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {}
 
 void WorldSelectionScene::createScene(const engine::Event&) {
-  font = context.fonts.newFont(counterFont());
+  font = context.fonts.newFont(selectionFont(26, 15, true));
   worldsDefinition = loadWorldList(GameConfiguration::worldsDefinitionFile());
   scenery = std::make_unique<SelectionScenery>(context.app, context.spriteLoader, view());
 
@@ -69,7 +49,7 @@ void WorldSelectionScene::createScene(const engine::Event&) {
        .pagesConfiguration = PageDotsConfiguration{"worlds/page.png", 16, 14, 0, 160, 152}});
   buildPages();
 
-  auto& button = context.tools.loadObjectWithConfiguration(backButtonConfiguration(), &view());
+  auto& button = context.tools.loadObjectWithConfiguration(selectionBackButton(), &view());
   button.events().addListener("clicked", button.ownerId(), [this](const engine::Event&) {
     goBack();
     return false;
@@ -231,12 +211,7 @@ void WorldSelectionScene::didExitScene() {
 void WorldSelectionScene::destroyScene() {
   backKey.stop();
   context.app.timers().cancel(armTimer);
-  if (auto* button = back.get()) {
-    if (const ConfiguredObject* record = context.tools.configured(*button); record && record->clickedImage) {
-      record->clickedImage->removeFromParent();
-    }
-    context.tools.destroyObject(*button);
-  }
+  if (auto* button = back.get()) destroyButton(context.tools, *button);
   if (auto* board = springBoard.get()) board->dispose();
   context.spriteLoader.disposeSpriteFact(MASCOT_SHEET);
   context.tools.removeBlackLines(lines);

@@ -1,5 +1,6 @@
 #include "core/context.hpp"
 
+#include "engine/audio/openAudio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 
@@ -19,6 +20,11 @@ Context::Context(engine::App& app)
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
       ratingPrompt(databaseHelper, alerts),
+      modalDialogs(tools),
+      audio(engine::openAudio(app)),
+      soundHandler(app, *audio, databaseHelper),
+      googleAPIHelper(gameConfiguration, nativeLibraries),
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings),
       draggableHandler(*this),
       levelLoader(*this),
       scoreController(*this),
@@ -39,5 +45,7 @@ bool Context::openStorage() {
   }
   return openStorage(*folder);
 }
+
+Context::~Context() { app.scenes().removeAll(); }
 
 }  // namespace game

@@ -19,16 +19,25 @@
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
+#include "plugins/nativeLibraries.hpp"
+#include "screens/modalDialogs.hpp"
+#include "screens/soundHandler.hpp"
 
 #include <filesystem>
+#include <memory>
 
 namespace game {
 
 class Context {
  public:
   explicit Context(engine::App& app);
+  // Ends the scenes first: they use the singletons below.
+  ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
@@ -51,6 +60,12 @@ class Context {
   KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
+  ModalDialogs modalDialogs;
+  std::unique_ptr<engine::Audio> audio;  // recording when headless
+  SoundHandler soundHandler;
+  NativeLibraries nativeLibraries;
+  GoogleAPIHelper googleAPIHelper;
+  NativeHelper nativeHelper;
   DraggableHandler draggableHandler;
   LevelLoader levelLoader;
   ScoreController scoreController;

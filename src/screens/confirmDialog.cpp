@@ -1,0 +1,52 @@
+#include "screens/confirmDialog.hpp"
+
+#include "core/tools.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+ConfirmDialog& ConfirmDialog::open(engine::Group& parent, ModalDialogs& dialogs, Tools& tools,
+                                   const nlohmann::json& picture, ConfirmLayout layout) {
+  auto& box = parent.emplace<ConfirmDialog>(dialogs, tools, layout);
+  box.pictureConfiguration = std::make_unique<nlohmann::json>(picture);
+  box.img = tools.loadObjectWithConfiguration(*box.pictureConfiguration, &parent);
+  return box;
+}
+
+ConfirmDialog& ConfirmDialog::openStandard(engine::Group& parent, ModalDialogs& dialogs,
+                                           Tools& tools, std::string_view pictureFile) {
+  const nlohmann::json picture = {
+      {"img", pictureFile}, {"width", 332}, {"height", 152}, {"x", 160}, {"y", 220}};
+  return open(parent, dialogs, tools, picture, {STANDARD_YES, STANDARD_NO});
+}
+
+ConfirmDialog::ConfirmDialog(ModalDialogs& dialogs, Tools& tools, ConfirmLayout layout)
+    : ModalDialog(dialogs, true), tools(tools), zones(layout) {
+  touchListener = events().addListener("touch", ownerId(),
+                                       [this](const engine::Event& touch) { return onTouch(touch); });
+}
+
+ConfirmDialog::~ConfirmDialog() = default;
+
+bool ConfirmDialog::onTouch(const engine::Event& touch) {
+  if (!zones.yesRect && !zones.noRect) return true;
+  if (touch.getText("phase") != "ended") return true;
+  const Box finger{static_cast<float>(touch.getNumber("x")), static_cast<float>(touch.getNumber("y")),
+                   TOUCH_SIZE, TOUCH_SIZE};
+  const bool yes = zones.yesRect && rectIntersect(finger, *zones.yesRect);
+  engine::Event answer(yes ? "confirmed" : "cancelled");
+  answer.set("dialog", *this);
+  dispatchEvent(answer);
+  return true;
+}
+
+void ConfirmDialog::close() {
+  if (!isOpen()) return;
+  events().removeListener(touchListener);
+  if (auto* picture = img.get()) tools.destroyObject(*picture);
+  img.reset();
+  ModalDialog::close();
+}
+
+}  // namespace game

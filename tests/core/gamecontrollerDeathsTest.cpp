@@ -182,6 +182,21 @@ TEST_F(gamecontrollerDeaths, theOfferComesAgainAndLaysOutTheSolutionWhenConfirme
   EXPECT_EQ(controller.freeSolutionOffer(), nullptr);
 }
 
+TEST_F(gamecontrollerDeaths, aMultiballLossPastTheThresholdStillBringsTheOffer) {
+  writeBarrierLevel("1-2");
+  openLevel("1-2");
+  launchAndRelease();
+  game::Ball second(context, *scene().playGroup());
+  second.view()->setPosition(100, 420);
+  second.body()->setActive(true);
+  controller.addPlayer(second);
+  app.advance(3);  // the exploding second ball counts on every frame
+  moveBall(160, 420);
+  ASSERT_TRUE(advanceUntil([this] { return heard("endPlay"); }, 120));
+  EXPECT_NE(controller.freeSolutionOffer(), nullptr);
+  EXPECT_EQ(controller.nbRetryOnDead(), 0);
+}
+
 TEST_F(gamecontrollerDeaths, theHelpPictureComesAfterTheFirstThreeLossesOnEarlyLevels) {
   struct HelpCase {
     const char* levelId;

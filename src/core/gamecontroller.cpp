@@ -17,10 +17,10 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 14> BUS_EVENTS = {
-    "launch",          "onRetry",   "onNext",     "onPause",         "onPhysicsPause",
-    "onPhysicsResume", "pickedItem", "laserHit",  "onBallDie",       "showRetryHelp",
-    "levelEnded",      "endDialogClosed", "gameEnded", "tutorialEnded"};
+constexpr std::array<std::string_view, 13> BUS_EVENTS = {
+    "launch",          "onRetry",    "onNext",   "onPause",   "onPhysicsPause",
+    "onPhysicsResume", "pickedItem", "laserHit", "onBallDie", "showRetryHelp",
+    "levelEnded",      "endDialogClosed", "gameEnded"};
 
 }  // namespace
 
@@ -28,10 +28,7 @@ GameController::GameController(Context& context, PlayLevel& level, PlayScore& sc
                                PlayDragging& dragging)
     : context(context), level(level), score(score), dragging(dragging),
       scope(std::make_unique<engine::Owner>()) {
-  // "tutorialEnded" is answered on each viewer, not on the bus; it is kept out of this table.
-  for (const std::string_view name : BUS_EVENTS) {
-    if (name != "tutorialEnded") context.app.runtime().addListener(name, *this);
-  }
+  for (const std::string_view name : BUS_EVENTS) context.app.runtime().addListener(name, *this);
 }
 
 GameController::~GameController() = default;

@@ -1,5 +1,6 @@
 // Picked orbs and the barrier, the deaths of balls, the offer of the designer's solution, the
 // help picture, the glow over the launch button and the falling decorations.
+#include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "core/gamecontroller.hpp"
 #include "core/levelIds.hpp"
@@ -33,7 +34,7 @@ std::string idleAnimationOf(Tools& tools, engine::SpriteGroup& emitter) {
 }
 
 float xOf(engine::Owner* target) {
-  if (auto* pickable = dynamic_cast<PickableTarget*>(target)) return pickable->pickX();
+  if (auto* block = dynamic_cast<BlockObject*>(target); block && block->view()) return block->view()->x();
   if (auto* display = dynamic_cast<engine::DisplayObject*>(target)) return display->x();
   return 0;
 }

@@ -115,11 +115,11 @@ class PlayTutorials {
   virtual engine::DisplayObject* open(const nlohmann::json& definition) = 0;
 };
 
-// What an orb (or an orb's wrapper) that sent "pickedItem" offers the controller.
+// What an orb (or an orb's wrapper) that sent "pickedItem" offers the controller; its x is the
+// x of the level object's display.
 class PickableTarget {
  public:
   virtual ~PickableTarget() = default;
-  virtual float pickX() const = 0;
   // Draws the bolt to the emitter and sends "laserHit" {target = emitter} before returning.
   virtual void shoot(engine::DisplayObject& emitter) = 0;
   virtual void respawn() = 0;

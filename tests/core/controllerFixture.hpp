@@ -28,14 +28,12 @@ class FakeTutorials : public game::PlayTutorials {
 };
 
 // An orb that was crossed: it shoots at the emitter as the real orbs do.
-class FakeOrb : public engine::Owner, public game::PickableTarget {
+class FakeOrb : public engine::Group, public game::PickableTarget {
  public:
-  explicit FakeOrb(float x) : x(x) {}
-  float pickX() const override { return x; }
+  explicit FakeOrb(float x) { setX(x); }
   void shoot(engine::DisplayObject& emitter) override;
   void respawn() override { ++respawned; }
 
-  float x;
   int respawned = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/launcherObject.hpp"
 #include "core/levelIds.hpp"
 #include "core/playerController.hpp"
+#include "screens/confirmDialog.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/group.hpp"
 #include "engine/physics/body.hpp"
@@ -290,6 +291,17 @@ void GameController::loadNextLevel() {
 
 void GameController::clear() {
   renewScope();
+  // Closed, not only removed with the play, so that the touch mirror comes back on.
+  if (auto* box = freeSolutionOffer()) {
+    box->close();
+    box->removeFromParent();
+  }
+  offer.reset();
+  if (auto* dialog = pause.get()) {
+    dialog->close();
+    dialog->removeFromParent();
+  }
+  pause.reset();
   pendingLoad.reset();
   tutorialCall = {};
   loading = false;
@@ -319,10 +331,6 @@ void GameController::clear() {
   fallables.clear();
   hideRetryHelp();
   context.googleAPIHelper.hideAd();
-  if (auto* box = offer.get()) box->removeFromParent();
-  offer.reset();
-  if (auto* dialog = pause.get()) dialog->removeFromParent();
-  pause.reset();
   paused = false;
   if (auto* viewer = tutorial.get()) viewer->removeFromParent();
   tutorial.reset();

@@ -85,6 +85,15 @@ TEST_F(gamecontrollerTries, pauseFreezesTheBallAndTheCloseFreesIt) {
   EXPECT_EQ(controller.pauseDialog(), nullptr);
 }
 
+TEST_F(gamecontrollerTries, quittingThePlayUnderThePauseDialogTurnsTheTouchMirrorBackOn) {
+  openLevel("1-1");
+  app.runtime().dispatch(engine::Event("onPause"));
+  ASSERT_FALSE(context.tools.isRuntimeTouchActive());
+  app.runtime().dispatch(engine::Event("onMustClear"));
+  EXPECT_TRUE(context.tools.isRuntimeTouchActive());
+  EXPECT_FALSE(heard("onResume")) << "a cleared play does not resume";
+}
+
 TEST_F(gamecontrollerTries, aPauseWhileArrangingLeavesTheBodiesAlone) {
   openLevel("1-1");
   app.runtime().dispatch(engine::Event("onPhysicsPause"));

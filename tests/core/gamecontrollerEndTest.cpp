@@ -120,7 +120,7 @@ double finishScore() {
   return run.score.getScore();
 }
 
-TEST_F(gamecontrollerEnd, starsCountOnlyThresholdsTheScoreExceeds) {
+TEST(gamecontrollerEndRuns, starsCountOnlyThresholdsTheScoreExceeds) {
   const double s = finishScore();
   ASSERT_GT(s, 10);
   struct Case {
@@ -139,7 +139,7 @@ TEST_F(gamecontrollerEnd, starsCountOnlyThresholdsTheScoreExceeds) {
   }
 }
 
-TEST_F(gamecontrollerEnd, onlyABetterScoreIsStored) {
+TEST(gamecontrollerEndRuns, onlyABetterScoreIsStored) {
   const double s = finishScore();
   struct Case {
     double stored;

@@ -24,8 +24,13 @@ Context::Context(engine::App& app)
       audio(engine::openAudio(app)),
       soundHandler(app, *audio, databaseHelper),
       googleAPIHelper(gameConfiguration, nativeLibraries),
-      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings) {
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings),
+      draggableHandler(*this),
+      levelLoader(*this),
+      scoreController(*this),
+      pathWriter(*this) {
   gameConfiguration.settings = BuildSettings::read();
+  registerBlockKinds(kinds);
 }
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {

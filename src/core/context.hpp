@@ -3,13 +3,19 @@
 // Members are built in declaration order and end in reverse.
 #pragma once
 
+#include "blocks/blockIndex.hpp"
+#include "blocks/kindRegistry.hpp"
 #include "core/databaseHelper.hpp"
+#include "core/draggableHandler.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
 #include "core/keyValueStorage.hpp"
+#include "core/levelLoader.hpp"
+#include "core/pathWriter.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
+#include "core/scoreController.hpp"
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
@@ -50,6 +56,8 @@ class Context {
   KeyValueStorage keyValueStorage;
   DatabaseHelper databaseHelper;
   Tools tools;
+  BlockIndex blockIndex;
+  KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
   ModalDialogs modalDialogs;
@@ -58,6 +66,10 @@ class Context {
   NativeLibraries nativeLibraries;
   GoogleAPIHelper googleAPIHelper;
   NativeHelper nativeHelper;
+  DraggableHandler draggableHandler;
+  LevelLoader levelLoader;
+  ScoreController scoreController;
+  PathWriter pathWriter;
 };
 
 }  // namespace game

@@ -1,0 +1,51 @@
+// The object kinds by the name a configuration's `logicFile` gives ("blocks.pickable",
+// "triggerables.character"). Each subsystem lists its kinds in one function; a name is
+// registered once (a second registration of it is a fault of the game and asserts).
+#pragma once
+
+#include "core/tools.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Group;
+}
+
+namespace game {
+
+class BlockObject;
+class Context;
+
+class KindRegistry {
+ public:
+  // Builds the object into the group (or where the kind puts it) from its configuration.
+  using Factory = std::function<std::unique_ptr<BlockObject>(Context&, const nlohmann::json&, engine::Group*)>;
+
+  // T is built from (Context&, const json& configuration, engine::Group* parent).
+  template <class T>
+  void add(std::string logicFile) {
+    addFactory(std::move(logicFile), [](Context& context, const nlohmann::json& configuration,
+                                        engine::Group* parent) -> std::unique_ptr<BlockObject> {
+      return std::make_unique<T>(context, configuration, parent);
+    });
+  }
+  void addFactory(std::string logicFile, Factory factory);
+
+  bool has(std::string_view logicFile) const { return factories.contains(logicFile); }
+  // Null for a name no kind has.
+  const Factory* find(std::string_view logicFile) const;
+
+ private:
+  std::map<std::string, Factory, std::less<>> factories;
+};
+
+// The kinds of the blocks subsystem.
+void registerBlockKinds(KindRegistry& registry);
+
+}  // namespace game

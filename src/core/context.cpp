@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
+#include "triggerables/triggerableKinds.hpp"
 
 #include <ctime>
 
@@ -21,6 +22,7 @@ Context::Context(engine::App& app)
       ratingPrompt(databaseHelper, alerts) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
+  registerTriggerableKinds(kinds);
 }
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {

@@ -5,6 +5,7 @@
 
 #include "blocks/blockIndex.hpp"
 #include "blocks/kindRegistry.hpp"
+#include "blocks/playPorts.hpp"
 #include "core/databaseHelper.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
@@ -47,6 +48,7 @@ class Context {
   KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
+  PlayPorts playPorts;
 };
 
 }  // namespace game

@@ -1,0 +1,49 @@
+// A main block with child sprites placed around it (spikes, lasers, a button's cap) and one body
+// for all: element 1 is the main block's, element k + 1 child k's. A ball's contact is told, one
+// frame later, as "onChildCollision" (a child's element) or "onSelfCollision" (any other) on the
+// group, and reaches the kind's handler of the same name.
+#pragma once
+
+#include "blocks/blockBases.hpp"
+#include "engine/display/group.hpp"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class CompositeBlock : public BlockObject {
+ public:
+  CompositeBlock(Context& context, const nlohmann::json& configuration, engine::Group* parent);
+
+  engine::Group* group() const { return dynamic_cast<engine::Group*>(view()); }
+  Block* mainBlock() const { return composite.get(); }
+  std::size_t childCount() const { return childs.size(); }
+  engine::DisplayObject* child(std::size_t index) const;
+
+  // All elements, or element 1 only.
+  void initializePhysics(bool firstOnly);
+  void removeChildBodies() { initializePhysics(true); }
+  void resetBodies() { initializePhysics(false); }
+  // The child whose element a contact touched (element k + 1 is child k), if any.
+  std::optional<std::size_t> isChildCollision(int selfElement) const;
+
+  void showBlock() override;
+  void hideBlock() override;
+  void destroy() override;
+
+ protected:
+  virtual void onChildCollision(std::size_t /*child*/, BlockObject& /*ball*/) {}
+  virtual void onSelfCollision(BlockObject& /*ball*/) {}
+
+ private:
+  void placeChild(engine::DisplayObject& child, const nlohmann::json& childConfiguration, float mainWidth,
+                  float mainHeight);
+  void onContact(const engine::Event& collision);
+
+  std::unique_ptr<Block> composite;
+  std::vector<engine::Ref<engine::DisplayObject>> childs;
+};
+
+}  // namespace game

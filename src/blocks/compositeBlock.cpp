@@ -90,21 +90,27 @@ void CompositeBlock::onContact(const engine::Event& collision) {
   if (collision.getText("phase") != "began") return;
   BlockObject* ball = ballOf(context, collision);
   if (!ball) return;
-  const auto childIndex = isChildCollision(static_cast<int>(collision.getNumber("selfElement", 1)));
-  const engine::Ref<engine::Owner> ballRef(ball);
-  context.postponnedEvent.addEvent(ownerId(), [this, childIndex, ballRef] {
-    auto* player = dynamic_cast<BlockObject*>(ballRef.get());
+  // One deferred call delivers the frame's contacts in the order they arrived.
+  if (pending.empty()) context.postponnedEvent.addEvent(ownerId(), [this] { deliverPending(); }, 1);
+  pending.push_back({isChildCollision(static_cast<int>(collision.getNumber("selfElement", 1))), ball});
+}
+
+void CompositeBlock::deliverPending() {
+  const auto contacts = std::move(pending);
+  pending.clear();
+  for (const auto& contact : contacts) {
+    auto* player = dynamic_cast<BlockObject*>(contact.ball.get());
     auto* shown = view();
-    if (!player || !shown) return;
-    engine::Event event(childIndex ? "onChildCollision" : "onSelfCollision");
-    event.set("target", childIndex ? static_cast<engine::Owner*>(child(*childIndex)) : shown).set("player", player);
+    if (!player || !shown) continue;
+    engine::Event event(contact.child ? "onChildCollision" : "onSelfCollision");
+    event.set("target", contact.child ? static_cast<engine::Owner*>(child(*contact.child)) : shown).set("player", player);
     shown->dispatchEvent(event);
-    if (childIndex) {
-      onChildCollision(*childIndex, *player);
+    if (contact.child) {
+      onChildCollision(*contact.child, *player);
     } else {
       onSelfCollision(*player);
     }
-  }, 1);
+  }
 }
 
 void CompositeBlock::showBlock() {

@@ -41,8 +41,15 @@ class CompositeBlock : public BlockObject {
   void placeChild(engine::DisplayObject& child, const nlohmann::json& childConfiguration, float mainWidth,
                   float mainHeight);
   void onContact(const engine::Event& collision);
+  void deliverPending();
+
+  struct PendingContact {
+    std::optional<std::size_t> child;
+    engine::Ref<engine::Owner> ball;
+  };
 
   std::unique_ptr<Block> composite;
+  std::vector<PendingContact> pending;
   std::vector<engine::Ref<engine::DisplayObject>> childs;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 // The bolt seeds the generator anew for each draw, so its shape follows the frame's time.
 int drawInt(double seed, int low, int high) {
-  std::minstd_rand generator(static_cast<std::uint_fast32_t>(static_cast<std::int64_t>(seed) & 0x7fffffff) + 1);
+  std::mt19937 generator(static_cast<std::uint32_t>(static_cast<std::int64_t>(seed)));
   return std::uniform_int_distribution<int>(low, high)(generator);
 }
 

@@ -10,18 +10,6 @@ namespace game {
 
 namespace json = engine::json;
 
-namespace {
-
-// The catalogue writes ids as text or as numbers; both compare as text.
-std::string idOf(const nlohmann::json& configuration) {
-  const auto* id = json::find(configuration, "id");
-  if (!id) return {};
-  if (id->is_string()) return id->get<std::string>();
-  return id->dump();
-}
-
-}  // namespace
-
 ButtonBlock::ButtonBlock(Context& context, const nlohmann::json& conf, engine::Group* parent)
     : CompositeBlock(context, conf, parent), id(idOf(conf)) {
   objectType = "ButtonBlock";

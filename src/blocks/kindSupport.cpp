@@ -2,7 +2,10 @@
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
+#include "engine/json/values.hpp"
 #include "engine/sprite/spriteGroup.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -19,6 +22,12 @@ BlockObject* otherOf(Context& context, const engine::Event& collision) {
 BlockObject* ballOf(Context& context, const engine::Event& collision) {
   BlockObject* other = otherOf(context, collision);
   return other && other->isBall() ? other : nullptr;
+}
+
+std::string idOf(const nlohmann::json& configuration) {
+  const auto* id = engine::json::find(configuration, "id");
+  if (!id) return {};
+  return id->is_string() ? id->get<std::string>() : id->dump();
 }
 
 bool playSet(engine::DisplayObject* object, std::string_view set) {

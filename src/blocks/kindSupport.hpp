@@ -2,6 +2,9 @@
 // the ball of a contact event, and a sprite played by set name when the object is one.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -19,6 +22,8 @@ void requestSound(Context& context, std::string_view sound);
 BlockObject* otherOf(Context& context, const engine::Event& collision);
 // The ball on the other side of a contact; null when the other body is no ball.
 BlockObject* ballOf(Context& context, const engine::Event& collision);
+// A configuration's `id`, written as text or as a number, as text; empty when absent.
+std::string idOf(const nlohmann::json& configuration);
 // Plays the set when the object is a sprite; false otherwise.
 bool playSet(engine::DisplayObject* object, std::string_view set);
 

@@ -10,16 +10,6 @@ namespace game {
 
 namespace json = engine::json;
 
-namespace {
-
-std::string idOf(const nlohmann::json& configuration) {
-  const auto* id = json::find(configuration, "id");
-  if (!id) return {};
-  return id->is_string() ? id->get<std::string>() : id->dump();
-}
-
-}  // namespace
-
 LinkedBlock::LinkedBlock(Context& context, const nlohmann::json& conf, engine::Group* parent)
     : CompositeBlock(context, conf, parent), id(idOf(conf)), kills(json::getBool(conf, "kills", false)) {
   if (!id.empty()) {

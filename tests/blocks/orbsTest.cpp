@@ -12,6 +12,14 @@ using nlohmann::json;
 const json ORB = {{"spriteSheetName", "sprites.item"}, {"idleAnimationName", "item"}, {"innerRadius", 12},
                   {"bodyType", "kinematic"}, {"physicsOptions", {{"radius", 30}}}};
 
+json timedOrb() {
+  json conf = ORB;
+  conf["timerAnimationName"] = "sprites.timer_yellow";
+  conf["nbDots"] = 11;
+  conf["nbFrame"] = 7;
+  return conf;
+}
+
 class PickCount : public game::PickCounter {
  public:
   int count = 0;
@@ -122,11 +130,7 @@ TEST_F(orbs, numberedOrbWithoutNumberIsPickedAtAnyTime) {
 }
 
 TEST_F(orbs, timedOrbVanishesWhenItsDotsRunOutAndWaitsAgainAfterAReset) {
-  json conf = ORB;
-  conf["timerAnimationName"] = "sprites.timer_yellow";
-  conf["nbDots"] = 11;
-  conf["nbFrame"] = 7;
-  auto& orb = build<game::TimedPickable>(conf);
+  auto& orb = build<game::TimedPickable>(timedOrb());
   orb.view()->setPosition(100, 200);
   EXPECT_EQ(orb.dot(), 2);
   EXPECT_EQ(orb.countdown()->currentFrame(), 2);
@@ -150,11 +154,7 @@ TEST_F(orbs, timedOrbVanishesWhenItsDotsRunOutAndWaitsAgainAfterAReset) {
 
 TEST_F(orbs, aPickStopsTheCountdownAndHidesIt) {
   listen({"pickedItem"});
-  json conf = ORB;
-  conf["timerAnimationName"] = "sprites.timer_yellow";
-  conf["nbDots"] = 11;
-  conf["nbFrame"] = 7;
-  auto& orb = build<game::TimedPickable>(conf);
+  auto& orb = build<game::TimedPickable>(timedOrb());
   orb.view()->setPosition(100, 200);
   dispatch("onStart");
   crossing(0);

@@ -3,6 +3,7 @@
 #include "blocks/bumpers.hpp"
 #include "blocks/buttonBlock.hpp"
 #include "blocks/deathBlock.hpp"
+#include "blocks/endBlock.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "blocks/pickable.hpp"
 #include "blocks/sortedPickable.hpp"
@@ -24,6 +25,7 @@ void registerBlockKinds(KindRegistry& registry) {
   registry.add<Pickable>("blocks.pickable");
   registry.add<SortedPickable>("blocks.sortedPickable");
   registry.add<TimedPickable>("blocks.timedPickable");
+  registry.add<EndBlock>("blocks.endBlock");
 }
 
 }  // namespace game

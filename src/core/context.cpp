@@ -19,7 +19,11 @@ Context::Context(engine::App& app)
       databaseHelper(keyValueStorage, app.runtime(), clock),
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
-      ratingPrompt(databaseHelper, alerts) {
+      ratingPrompt(databaseHelper, alerts),
+      draggableHandler(*this),
+      levelLoader(*this),
+      scoreController(*this),
+      pathWriter(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
   registerTriggerableKinds(kinds);

@@ -7,12 +7,16 @@
 #include "blocks/kindRegistry.hpp"
 #include "blocks/playPorts.hpp"
 #include "core/databaseHelper.hpp"
+#include "core/draggableHandler.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
 #include "core/keyValueStorage.hpp"
+#include "core/levelLoader.hpp"
+#include "core/pathWriter.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
+#include "core/scoreController.hpp"
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
@@ -48,7 +52,12 @@ class Context {
   KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
-  PlayPorts playPorts;
+  DraggableHandler draggableHandler;
+  LevelLoader levelLoader;
+  ScoreController scoreController;
+  PathWriter pathWriter;
+  LoaderQueries loaderQueries{levelLoader};
+  PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
 };
 
 }  // namespace game

@@ -3,8 +3,7 @@
 // picture named exists, every polygon is convex with at most 8 points, the orbs match
 // nbPickable, the stars ascend and the designer's solution moves only movable blocks.
 #include "core/context.hpp"
-#include "core/gameConfiguration.hpp"
-#include "engine/json/expansion.hpp"
+#include "core/levelDefinition.hpp"
 #include "engine/json/values.hpp"
 
 #include <gtest/gtest.h>
@@ -23,37 +22,9 @@ namespace values = engine::json;
 using nlohmann::json;
 
 const fs::path RES = QUORZEL_RESOURCE_DIR;
-using Config = game::GameConfiguration;
-
-// The constants the level data names.
-const std::map<std::string, double, std::less<>> CONSTANTS = {
-    {"BLOCK_BOUNCINESS", Config::BLOCK_BOUNCINESS},     {"BLOCK_FRICTION", Config::BLOCK_FRICTION},
-    {"TRIANGLE_BOUNCINESS", Config::TRIANGLE_BOUNCINESS}, {"TRIANGLE_FRICTION", Config::TRIANGLE_FRICTION},
-    {"BUMP_BOUNCINESS", Config::BUMP_BOUNCINESS},       {"BUMP_FRICTION", Config::BUMP_FRICTION},
-    {"DESTROYABLE_BOUNCINESS", Config::DESTROYABLE_BOUNCINESS},
-    {"DESTROYABLE_FRICTION", Config::DESTROYABLE_FRICTION},
-    {"WALL_BOUNCINESS", Config::WALL_BOUNCINESS},       {"WALL_FRICTION", Config::WALL_FRICTION},
-    {"FOOTER_BOUNCINESS", Config::FOOTER_BOUNCINESS},   {"FOOTER_FRICTION", Config::FOOTER_FRICTION},
-    {"MAGNET_RADIUS", Config::MAGNET_RADIUS},           {"MAGNET_FORCE", Config::MAGNET_FORCE},
-};
-
-json readFile(const fs::path& path) {
+nlohmann::json readFile(const fs::path& path) {
   std::ifstream in(path);
   return nlohmann::json::parse(in);
-}
-
-json loadLevel(const std::string& id) {
-  engine::json::Fragments fragments;
-  EXPECT_TRUE(fragments.addFile(RES / "worlds/tiles.json"));
-  EXPECT_TRUE(fragments.addFile(RES / "worlds/1/furniture.json"));
-  auto expanded = engine::json::expand(readFile(RES / ("worlds/1/" + id + ".json")), id, fragments,
-                                       [](std::string_view name) -> std::optional<json> {
-                                         const auto it = CONSTANTS.find(name);
-                                         if (it == CONSTANTS.end()) return std::nullopt;
-                                         return it->second;
-                                       });
-  EXPECT_TRUE(expanded) << id << ": " << (expanded ? "" : expanded.error());
-  return expanded ? *expanded : nlohmann::json::object();
 }
 
 // "sprites.ball" -> sprites/ball.json; "worlds.1.sprites.character" -> worlds/1/sprites/character.json
@@ -96,13 +67,16 @@ void visit(const json& node, const std::string& path, const std::function<void(c
 
 class worldOneLevels : public ::testing::TestWithParam<const char*> {
  protected:
-  engine::App app;
+  engine::App app{{.headless = true, .resourceFolder = RES}};
   game::Context context{app};
 };
 
 TEST_P(worldOneLevels, dataIsWhole) {
   const std::string id = GetParam();
-  const json level = loadLevel(id);
+  // Read as the level loader reads it: fragments, constants, cells and kinds checked.
+  const auto definition = game::loadLevelDefinition("worlds.1." + id, context.kinds);
+  ASSERT_TRUE(definition) << definition.error();
+  const json& level = definition->json();
   ASSERT_TRUE(level.contains("tileMap")) << id;
   const auto& configs = level.at("tileConfig");
   std::map<int, int> cellsOf;

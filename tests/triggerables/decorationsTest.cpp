@@ -18,7 +18,7 @@ class Level : public game::LevelQueries {
 class decorations : public kindTest::KindFixture {
  protected:
   decorations() { context.playPorts.level = &level; }
-  ~decorations() override { context.playPorts.level = nullptr; }
+  ~decorations() override { context.playPorts.level = &context.loaderQueries; }
   std::string_view set(const game::BlockObject& object) const {
     return dynamic_cast<const engine::SpriteGroup&>(*object.view()).sequence();
   }

@@ -4,6 +4,8 @@
 // nbPickable, the stars ascend and the designer's solution moves only movable blocks.
 #include "core/context.hpp"
 #include "core/levelDefinition.hpp"
+#include "core/levelLoader.hpp"
+#include "core/simpleTable.hpp"
 #include "engine/json/values.hpp"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,27 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
 
 TEST(worldOneTiles, thirtyOneStandardConfigurations) {
   EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level builds through the level loader with the game's kinds and the build's art, lays out
+// its designer's solution, and frees again.
+TEST_P(worldOneLevels, buildsAndLaysOutItsSolution) {
+  const std::string id = GetParam();
+  context.physics.start();
+  auto& group = app.stage().scenes().emplace<engine::Group>();
+  const auto definition = game::loadLevelDefinition("worlds.1." + id, context.kinds);
+  ASSERT_TRUE(definition);
+  const auto positions = game::unserializeSimpleTable(definition->editorSolution.value_or(""));
+  ASSERT_TRUE(context.levelLoader.loadLevel(1, id, group, &positions)) << id;
+  app.advance(40);
+  EXPECT_EQ(context.levelLoader.getNbPickable(), definition->nbPickable);
+  context.levelLoader.destroyLauncher();
+  context.levelLoader.freeRessources(nullptr);
+  app.advance();
 }
 
 }  // namespace

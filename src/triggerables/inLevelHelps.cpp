@@ -75,8 +75,6 @@ void InLevelHelp::stopFinger() {
   transition = {};
 }
 
-bool InLevelHelp::fingerRunning() const { return context.app.transitions().isRunning(transition); }
-
 void InLevelHelp::destroy() {
   if (isDestroyed()) return;
   stopFinger();
@@ -110,10 +108,8 @@ bool HelpPressLaunch::onOtherEvent(const engine::Event& event) {
   if (event.name != "launch") return false;
   if (auto* image = pressHelp.get()) image->setVisible(false);
   if (auto* image = finger()) image->setAlpha(0);
-  if (fingerRunning()) {
-    stopFinger();
-    doNotLaunchAnim = true;
-  }
+  // A cancelled loop does not start again until the reset.
+  stopFinger();
   return false;
 }
 
@@ -122,7 +118,6 @@ void HelpPressLaunch::endPlay() {
   if (auto* image = circlePicture.get()) image->setVisible(false);
   // The freeze's pending release now finds the help unpaused and stays quiet.
   paused = false;
-  doNotLaunchAnim = false;
   startFinger(PRESS_LOOP);
 }
 

@@ -34,7 +34,6 @@ class InLevelHelp : public BlockObject {
   void addFinger();
   void startFinger(const FingerLoop& loop);
   void stopFinger();
-  bool fingerRunning() const;
   virtual void onContact(const engine::Event& /*collision*/) {}
 
  private:
@@ -60,7 +59,6 @@ class HelpPressLaunch : public InLevelHelp {
   engine::Ref<engine::Image> pressHelp;
   engine::Ref<engine::Image> circlePicture;
   bool paused = false;
-  bool doNotLaunchAnim = false;
 };
 
 class HelpMoveBlock : public InLevelHelp {

@@ -1,8 +1,6 @@
-// The bumpers: blocks.bumpBlock (square: its top strip pushes straight out), blocks.bumpTriangle
-// (its slanted strip pushes diagonally, mirrored by `flip`) and blocks.roundBump (pushes away
-// from its centre). The push is an impulse of BUMP_FORCE per axis given when the ball leaves
-// the pushing face, after the ordinary bounce; the row of the table is fixed by the angle the
-// configuration gives (0, 90, 180 or 270).
+// The bumpers: square (blocks.bumpBlock) and triangle (blocks.bumpTriangle) push along a fixed axis
+// from their face strip, the round one (blocks.roundBump) away from its centre; the push, an
+// impulse of BUMP_FORCE per axis, comes when the ball leaves, after the ordinary bounce.
 #pragma once
 
 #include "blocks/blockBases.hpp"

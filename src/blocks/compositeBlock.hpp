@@ -1,7 +1,6 @@
-// A main block with child sprites placed around it (spikes, lasers, a button's cap) and one body
-// for all: element 1 is the main block's, element k + 1 child k's. A ball's contact is told, one
-// frame later, as "onChildCollision" (a child's element) or "onSelfCollision" (any other) on the
-// group, and reaches the kind's handler of the same name.
+// A main block with child sprites around it (spikes, lasers, a cap) and one body: element 1 the
+// main block's, element k + 1 child k's. A ball's contact comes one frame later, in arrival order,
+// as "onChildCollision" or "onSelfCollision" on the group and to the kind's handler of that name.
 #pragma once
 
 #include "blocks/blockBases.hpp"

@@ -1,7 +1,6 @@
-// blocks.pickable: the orb the player collects. A ball that starts to cross it is watched frame
-// by frame: reaching the inner circle picks it PERFECT, leaving the outer circle first picks it
-// GOOD ("pickedItem" on the bus, then "picked" on the orb's display). Picked once per try;
-// "endPlay" or respawn() make it whole again.
+// blocks.pickable: the orb to collect. A crossing ball is watched each frame: reaching the inner
+// circle picks it PERFECT, leaving the outer one first GOOD ("pickedItem" on the bus, then "picked"
+// on the orb). Picked once per try; "endPlay" or respawn() make it whole again.
 #pragma once
 
 #include "blocks/blockBases.hpp"

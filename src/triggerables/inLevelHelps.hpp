@@ -1,7 +1,6 @@
-// The in-level help of the first three levels (triggerables.tutorial1 to tutorial3): sentences,
-// a pointing finger on the stage and invisible sensor zones. Help 1 freezes the ball for two
-// seconds once per try when it reaches its zone; help 2 turns from "move" to "shoot" while a
-// dragged block lies on its spot; help 3 hides its sentence under a dragged block.
+// The in-level helps of levels 1-1 to 1-3 (triggerables.tutorial1 to 3): sentences, a finger on the
+// stage and sensor zones. Help 1 freezes the ball for two seconds once per try; help 2 turns from
+// "move" to "shoot" while a dragged block lies on its spot; help 3 hides under a dragged block.
 #pragma once
 
 #include "blocks/blockObject.hpp"

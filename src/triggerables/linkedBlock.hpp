@@ -1,7 +1,6 @@
-// triggerables.buttonTriggerable: a fixed block with deadly lasers (its children). The button of
-// the same `id` switches the lasers off for the try ("buttonActivated"): hidden, and the body
-// rebuilt with the block's element only; "buttonReset" brings them back. Without `kills` the
-// lasers only stop the ball.
+// triggerables.buttonTriggerable: a fixed block with deadly lasers. "buttonActivated" of its `id`
+// hides them and rebuilds the body with the block's element only until "buttonReset"; without
+// `kills` the lasers only stop the ball.
 #pragma once
 
 #include "blocks/compositeBlock.hpp"

@@ -1,7 +1,6 @@
-// The swipe recogniser: strokes fed one touch event at a time go to the first registered target
-// whose bounds hold the stroke's start (or that takes the whole screen); a stroke that ends
-// mainly along one axis, and moved less across it than along it, calls the target's handler
-// with "left", "right", "top" or "bottom".
+// The swipe recogniser: a stroke fed touch by touch belongs to the first target whose bounds hold its
+// start (or that takes the whole screen); one that ends mainly along an axis and moved less across
+// it than along it calls the target with "left", "right", "top" or "bottom".
 #pragma once
 
 #include "engine/core/owner.hpp"

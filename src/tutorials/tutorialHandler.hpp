@@ -1,9 +1,6 @@
-// The slide show of full-screen pictures over whatever is on screen: a level's tutorial, the
-// end-of-game story, the introduction. Slides change by a swipe above y 400, a tap on a lower
-// corner, by themselves (autoskip) or all at once by the skip button. When it ends it stores
-// its id as seen, tells "tutorialEnded" on itself and, unless `isFromPause`, sends "showBlock".
-// The owner removes the viewer in its "tutorialEnded" listener. A show without slides ends at
-// its first frame.
+// The slide show over the screen (level tutorial, story, introduction): swipes above y 400, corner
+// taps, autoskip or the skip button change slides; at the end it stores its id as seen, tells
+// "tutorialEnded" on itself for its owner to remove it, and sends "showBlock" unless from pause.
 #pragma once
 
 #include "core/postponnedEvent.hpp"

@@ -32,9 +32,8 @@ OrbWrapper::OrbWrapper(Context& context, const nlohmann::json& conf, engine::Gro
     } else if (!elements) {
       engine::log::warn("orb: physicsOptions: {}", elements.error());
     }
-    copyRadii(conf, true);
   }
-  copyRadii(conf, false);
+  copyRadii(conf, true);
   shown.events().addListener("collision", ownerId(), [this](const engine::Event& e) {
     if (acceptsContact()) pickable->collision(e, *this);
     return false;

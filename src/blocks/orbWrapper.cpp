@@ -3,9 +3,9 @@
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
+#include "engine/physics/body.hpp"
 #include "engine/physics/bodyElementsJson.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/body.hpp"
 
 #include <nlohmann/json.hpp>
 

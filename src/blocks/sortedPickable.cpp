@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -27,8 +29,8 @@ SortedPickable::SortedPickable(Context& context, const nlohmann::json& conf, eng
     : OrbWrapper(context, conf, parent), font(context.fonts.newFont(orderFont())) {}
 
 bool SortedPickable::setConfig(const nlohmann::json& value) {
-  if (!value.is_number_integer()) return false;
-  nb = value.get<int>();
+  if (!value.is_number()) return false;
+  nb = static_cast<int>(std::lround(value.get<double>()));
   if (auto* old = written.get()) old->removeFromParent();
   if (auto* shown = group()) written = font->write(*shown, nb, 0, -NUMBER_ABOVE);
   return true;

@@ -3,7 +3,7 @@
 // picture named exists, every polygon is convex with at most 8 points, the orbs match
 // nbPickable, the stars ascend and the designer's solution moves only movable blocks.
 #include "core/context.hpp"
-#include "core/levelDefinition.hpp"
+#include "core/levelData.hpp"
 #include "core/levelLoader.hpp"
 #include "core/simpleTable.hpp"
 #include "engine/json/values.hpp"
@@ -76,7 +76,7 @@ class worldOneLevels : public ::testing::TestWithParam<const char*> {
 TEST_P(worldOneLevels, dataIsWhole) {
   const std::string id = GetParam();
   // Read as the level loader reads it: fragments, constants, cells and kinds checked.
-  const auto definition = game::loadLevelDefinition("worlds.1." + id, context.kinds);
+  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
   ASSERT_TRUE(definition) << definition.error();
   const json& level = definition->json();
   ASSERT_TRUE(level.contains("tileMap")) << id;
@@ -160,7 +160,7 @@ TEST_P(worldOneLevels, buildsAndLaysOutItsSolution) {
   const std::string id = GetParam();
   context.physics.start();
   auto& group = app.stage().scenes().emplace<engine::Group>();
-  const auto definition = game::loadLevelDefinition("worlds.1." + id, context.kinds);
+  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
   ASSERT_TRUE(definition);
   const auto positions = game::unserializeSimpleTable(definition->editorSolution.value_or(""));
   ASSERT_TRUE(context.levelLoader.loadLevel(1, id, group, &positions)) << id;

@@ -1,0 +1,61 @@
+// The pause menu over a level: continue, load the player's best solution, sound on/off, load
+// the designer's solution, quit to level selection. Loading asks for confirmation first; a
+// confirmed load resets the try ("onRetry"), closes the box and the dialog, lays the blocks out
+// and then sends "loadingSolution", in that order.
+#pragma once
+
+#include "screens/buttonSprite.hpp"
+#include "screens/modalDialog.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class ConfirmDialog;
+class Context;
+class LevelSolutions;
+
+class PauseDialog : public ModalDialog {
+ public:
+  static constexpr double BACKGROUND_ALPHA = 125;
+
+  // Opens the dialog inside `parent`; its "dialogClosed" tells the owner to remove it.
+  static PauseDialog& createNew(engine::Group& parent, Context& context, LevelSolutions& level);
+
+  PauseDialog(Context& context, LevelSolutions& level);
+
+  void close() override;
+
+  // Null once the dialog is closed.
+  Button* continueButton() const { return buttonContinue.get(); }
+  Button* loadButton() const { return buttonLoad.get(); }
+  Button* soundButton() const { return buttonSoundToggle.get(); }
+  Button* solutionButton() const { return buttonSolution.get(); }
+  Button* quitButton() const { return buttonQuit.get(); }
+  bool isSolutionDisabled() const { return solutionDisabled; }
+  ConfirmDialog* confirmation() const;
+
+ private:
+  enum class Source { STORED, DESIGNER };
+
+  void askToLoad(std::string_view picture, Source source);
+  void closeConfirmation();
+  void loadConfirmed(Source source);
+  std::optional<std::string> solutionText(Source source) const;
+
+  Context& context;
+  LevelSolutions& level;
+  std::optional<std::string> levelId;
+  ButtonSheet buttonSprite;
+  engine::Ref<Button> buttonContinue;
+  engine::Ref<Button> buttonLoad;
+  engine::Ref<Button> buttonSoundToggle;
+  engine::Ref<Button> buttonSolution;
+  engine::Ref<Button> buttonQuit;
+  bool solutionDisabled = false;
+  engine::Ref<ConfirmDialog> box;
+};
+
+}  // namespace game

@@ -32,6 +32,7 @@ BuildSettings BuildSettings::read() {
   settings.pushSenderId = setting("pushSenderId");
   settings.facebookStudioUrl = setting("facebookStudioUrl");
   settings.twitterStudioUrl = setting("twitterStudioUrl");
+  settings.shareLink = setting("shareLink");
   const std::string scrambled = setting("clientSecret");
   const std::string keyText = setting("clientSecretKey");
   if (!scrambled.empty()) {

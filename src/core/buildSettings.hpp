@@ -22,6 +22,7 @@ struct BuildSettings {
   std::string pushSenderId;
   std::string facebookStudioUrl;
   std::string twitterStudioUrl;
+  std::string shareLink;  // the game's short link, shared with friends
 
   static BuildSettings read();
 };

@@ -1,5 +1,6 @@
 #include "core/context.hpp"
 
+#include "engine/audio/openAudio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 
@@ -19,7 +20,11 @@ Context::Context(engine::App& app)
       tools(app, physics, spriteLoader, postponnedEvent),
       alerts(app),
       ratingPrompt(databaseHelper, alerts),
-      modalDialogs(tools) {
+      modalDialogs(tools),
+      audio(engine::openAudio(app)),
+      soundHandler(app, *audio, databaseHelper),
+      googleAPIHelper(gameConfiguration, nativeLibraries),
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

@@ -15,11 +15,17 @@
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/modalDialogs.hpp"
+#include "screens/soundHandler.hpp"
 
 #include <filesystem>
+#include <memory>
 
 namespace game {
 
@@ -49,6 +55,11 @@ class Context {
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
   ModalDialogs modalDialogs;
+  std::unique_ptr<engine::Audio> audio;  // recording when headless
+  SoundHandler soundHandler;
+  NativeLibraries nativeLibraries;
+  GoogleAPIHelper googleAPIHelper;
+  NativeHelper nativeHelper;
 };
 
 }  // namespace game

@@ -1,0 +1,28 @@
+#include "online/googleAPIHelper.hpp"
+
+#include "core/gameConfiguration.hpp"
+#include "engine/core/log.hpp"
+#include "plugins/nativeLibraries.hpp"
+
+namespace game {
+namespace {
+
+void noModule() { engine::log::info("no google returning "); }
+
+}  // namespace
+
+GoogleAPIHelper::GoogleAPIHelper(const GameConfiguration& configuration, NativeLibraries& libraries)
+    : configuration(configuration), libraries(libraries) {}
+
+void GoogleAPIHelper::trackEvent(std::string_view, double) { noModule(); }
+
+void GoogleAPIHelper::showAd(double, int) { noModule(); }
+
+void GoogleAPIHelper::hideAd() { noModule(); }
+
+void GoogleAPIHelper::showInterstitial() {
+  if (!configuration.showAdInterstitial) return;
+  libraries.adutils->showChartboostInterstitial("default");
+}
+
+}  // namespace game

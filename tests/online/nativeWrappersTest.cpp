@@ -1,0 +1,80 @@
+#include "core/context.hpp"
+
+#include "support/logCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view NO_GOOGLE = "no google returning";
+constexpr std::string_view NO_TOOLS = "no nativeTools returning";
+
+struct RecordingAds : game::AdPlugin {
+  std::vector<std::string>& calls;
+  explicit RecordingAds(std::vector<std::string>& calls) : calls(calls) {}
+  int showChartboostInterstitial(std::string_view location) override {
+    calls.push_back("interstitial:" + std::string(location));
+    return 0;
+  }
+  int openStoreRating() override {
+    calls.push_back("rating");
+    return 0;
+  }
+};
+
+class nativeWrappers : public ::testing::Test {
+ protected:
+  void SetUp() override { context.nativeLibraries.adutils = std::make_unique<RecordingAds>(adCalls); }
+
+  engine::App app;
+  game::Context context{app};
+  std::vector<std::string> adCalls;
+  testing_support::LogCapture log;
+};
+
+struct MessageCase {
+  const char* call;
+  std::function<void(game::Context&)> run;
+  std::size_t google;
+  std::size_t tools;
+};
+
+TEST_F(nativeWrappers, callsWithoutTheirModulePrintTheirMessage) {
+  const MessageCase cases[] = {
+      {"trackEvent", [](game::Context& c) { c.googleAPIHelper.trackEvent("LoadLevel-3"); }, 1, 0},
+      {"showAd", [](game::Context& c) { c.googleAPIHelper.showAd(50); }, 1, 0},
+      {"hideAd", [](game::Context& c) { c.googleAPIHelper.hideAd(); }, 1, 0},
+      {"full-size web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 0, 0, 320, 480, {}); }, 1, 1},
+      {"small web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 10, 10, 300, 400, {}); }, 0, 1},
+      {"hideWebView", [](game::Context& c) { c.nativeHelper.hideWebView(); }, 0, 1},
+      {"showPreviousWebview", [](game::Context& c) { c.nativeHelper.showPreviousWebview("rankbox"); }, 0, 1},
+      {"clearHistory", [](game::Context& c) { c.nativeHelper.clearHistory("rankbox"); }, 0, 1},
+      {"cleanCookies", [](game::Context& c) { c.nativeHelper.cleanCookies(); }, 0, 1},
+  };
+  for (const auto& c : cases) {
+    const std::size_t google = log.countContaining(NO_GOOGLE);
+    const std::size_t tools = log.countContaining(NO_TOOLS);
+    c.run(context);
+    EXPECT_EQ(log.countContaining(NO_GOOGLE) - google, c.google) << c.call;
+    EXPECT_EQ(log.countContaining(NO_TOOLS) - tools, c.tools) << c.call;
+  }
+}
+
+TEST_F(nativeWrappers, theInterstitialFollowsItsSwitchAtTheMomentOfTheCall) {
+  context.googleAPIHelper.showInterstitial();
+  context.gameConfiguration.showAdInterstitial = false;
+  context.googleAPIHelper.showInterstitial();
+  EXPECT_EQ(adCalls, std::vector<std::string>{"interstitial:default"});
+}
+
+TEST_F(nativeWrappers, theStoreRatingGoesThroughTheAdPlugin) {
+  context.nativeHelper.openStoreRating();
+  EXPECT_EQ(adCalls, std::vector<std::string>{"rating"});
+}
+
+}  // namespace

@@ -41,7 +41,7 @@ class BlockObject : public engine::Owner, public engine::Listener {
   std::optional<float> initialX() const;
   std::optional<float> initialY() const;
   void setInitialPosition(float x, float y);
-  bool canOverlap() const;
+  virtual bool canOverlap() const;
 
   virtual void showBlock();
   virtual void hideBlock();

@@ -24,7 +24,9 @@ Context::Context(engine::App& app)
       audio(engine::openAudio(app)),
       soundHandler(app, *audio, databaseHelper),
       googleAPIHelper(gameConfiguration, nativeLibraries),
-      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings) {
+      nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings),
+      draggableHandler(*this),
+      levelLoader(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

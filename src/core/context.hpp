@@ -6,9 +6,11 @@
 #include "blocks/blockIndex.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "core/databaseHelper.hpp"
+#include "core/draggableHandler.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
 #include "core/keyValueStorage.hpp"
+#include "core/levelLoader.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
@@ -60,6 +62,8 @@ class Context {
   NativeLibraries nativeLibraries;
   GoogleAPIHelper googleAPIHelper;
   NativeHelper nativeHelper;
+  DraggableHandler draggableHandler;
+  LevelLoader levelLoader;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
 #include "screens/confirmDialog.hpp"
+#include "screens/levelLoaderSolutions.hpp"
 #include "screens/levelSolutions.hpp"
 #include "screens/solutionEntries.hpp"
 #include "screens/soundToggle.hpp"
@@ -30,13 +31,20 @@ void onClicked(Button& button, std::function<void()> action) {
 
 }  // namespace
 
-PauseDialog& PauseDialog::createNew(engine::Group& parent, Context& context, LevelSolutions& level) {
-  return parent.emplace<PauseDialog>(context, level);
+PauseDialog& PauseDialog::createNew(engine::Group& parent, Context& context) {
+  auto own = std::make_unique<LevelLoaderSolutions>(context.levelLoader);
+  LevelSolutions& level = *own;
+  return parent.emplace<PauseDialog>(context, std::move(own), level);
 }
 
-PauseDialog::PauseDialog(Context& context, LevelSolutions& level)
+PauseDialog& PauseDialog::createNew(engine::Group& parent, Context& context, LevelSolutions& level) {
+  return parent.emplace<PauseDialog>(context, nullptr, level);
+}
+
+PauseDialog::PauseDialog(Context& context, std::unique_ptr<LevelSolutions> ownLevel, LevelSolutions& level)
     : ModalDialog(context.modalDialogs, true, BACKGROUND_ALPHA),
       context(context),
+      ownLevel(std::move(ownLevel)),
       level(level),
       levelId(context.gameConfiguration.runtimeConfiguration.currentLevel),
       buttonSprite(context.app, SHEET) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "screens/buttonSprite.hpp"
+#include "screens/levelSolutions.hpp"
 #include "screens/modalDialog.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,16 +17,17 @@ namespace game {
 
 class ConfirmDialog;
 class Context;
-class LevelSolutions;
 
 class PauseDialog : public ModalDialog {
  public:
   static constexpr double BACKGROUND_ALPHA = 125;
 
-  // Opens the dialog inside `parent`; its "dialogClosed" tells the owner to remove it.
+  // Opens the dialog inside `parent` over the level loader's level; its "dialogClosed" tells
+  // the owner to remove it.
+  static PauseDialog& createNew(engine::Group& parent, Context& context);
   static PauseDialog& createNew(engine::Group& parent, Context& context, LevelSolutions& level);
 
-  PauseDialog(Context& context, LevelSolutions& level);
+  PauseDialog(Context& context, std::unique_ptr<LevelSolutions> ownLevel, LevelSolutions& level);
 
   void close() override;
 
@@ -46,6 +49,7 @@ class PauseDialog : public ModalDialog {
   std::optional<std::string> solutionText(Source source) const;
 
   Context& context;
+  std::unique_ptr<LevelSolutions> ownLevel;
   LevelSolutions& level;
   std::optional<std::string> levelId;
   ButtonSheet buttonSprite;

@@ -3,6 +3,7 @@
 #include "screens/confirmDialog.hpp"
 #include "support/logCapture.hpp"
 #include "dialogFixture.hpp"
+#include "support/playFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,30 @@ TEST_F(pauseDialog, quitClosesBeforeLeavingAndContinueOnlyCloses) {
   EXPECT_EQ(heard, std::vector<std::string>{"dialogClosed"});
   EXPECT_EQ(again.continueButton(), nullptr) << "closing destroys the buttons";
   EXPECT_EQ(again.background(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class pauseDialogOnALevel : public ::testing::Test, protected testing_support::PlayFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(context.openStorage(folder.path())); }
+  testing_support::TempFolder folder;
+};
+
+TEST_F(pauseDialogOnALevel, theStoredSolutionMovesOnlyWhatMayMove) {
+  ASSERT_TRUE(context.levelLoader.loadLevel(1, "1-1", levelGroup));
+  context.gameConfiguration.runtimeConfiguration.currentLevel = "1-1";
+  context.databaseHelper.setOrUpdateSolution("1-1", "id:2;x:1;y:1,id:3;x:7;y:7;angle:30,id:1;x:32;y:64");
+  PauseDialog& dialog = PauseDialog::createNew(app.stage().scenes(), context);
+  EXPECT_FALSE(dialog.loadButton()->isDisabled());
+  app.input().touch(0, TouchPhase::BEGAN, X, LOAD_Y, 0);
+  app.input().touch(0, TouchPhase::ENDED, X, LOAD_Y, 0);
+  app.input().touch(0, TouchPhase::BEGAN, YES_X, YES_Y, 0);
+  app.input().touch(0, TouchPhase::ENDED, YES_X, YES_Y, 0);
+  EXPECT_FALSE(dialog.isOpen());
+  EXPECT_EQ(context.levelLoader.getSerializedBlockPosition(), "id:1;x:32;y:64,id:1;x:48;y:240,angle:30;id:3");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The quorzel program.
+#include "core/context.hpp"
+#include "core/levelIds.hpp"
+#include "core/startup.hpp"
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
-#include "engine/display/shapes.hpp"
-#include "engine/display/text.hpp"
 #include "engine/files/folders.hpp"
 
 #include <charconv>
@@ -20,11 +21,12 @@ struct Options {
   std::optional<std::uint64_t> frames;
   std::optional<std::string> screenshot;
   std::optional<std::string> dataDir;
+  std::optional<std::string> level;  // "W-L": straight into that level
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: quorzel [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR]\n");
+               "usage: quorzel [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--level W-L]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -44,21 +46,13 @@ std::optional<Options> parse(int argc, char** argv) {
       options.screenshot = argv[++i];
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
+    } else if (arg == "--level" && hasValue && game::isCatalogueLevelId(argv[i + 1])) {
+      options.level = argv[++i];
     } else {
       return std::nullopt;
     }
   }
   return options;
-}
-
-// Until the game's screens exist, a placeholder shows that the window and the loop run.
-void showPlaceholder(engine::App& app) {
-  auto& group = app.stage().scenes().emplace<engine::Group>();
-  auto& background = group.emplace<engine::Rect>(engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);
-  background.setAnchor(0, 0);
-  background.fill = engine::Color::rgb255(32, 48, 96);
-  auto& title = group.emplace<engine::Text>("Quorzel", "Neuropol", 40);
-  title.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2);
 }
 
 }  // namespace
@@ -72,7 +66,9 @@ int main(int argc, char** argv) {
   if (options->dataDir) engine::files::setDocumentsFolder(*options->dataDir);
   try {
     engine::App app({.headless = options->headless});
-    showPlaceholder(app);
+    game::Context context(app);
+    game::Startup startup(context);
+    if (!startup.run({.debugLevel = options->level})) return 1;
     app.run(options->frames);
     if (options->screenshot && !app.screenshot(*options->screenshot)) return 1;
   } catch (const std::exception& e) {

@@ -8,7 +8,7 @@ namespace game {
 
 ConfirmDialog& ConfirmDialog::open(engine::Group& parent, ModalDialogs& dialogs, Tools& tools,
                                    const nlohmann::json& picture, ConfirmLayout layout) {
-  auto& box = parent.emplace<ConfirmDialog>(dialogs, layout);
+  auto& box = parent.emplace<ConfirmDialog>(dialogs, tools, layout);
   box.pictureConfiguration = std::make_unique<nlohmann::json>(picture);
   box.img = tools.loadObjectWithConfiguration(*box.pictureConfiguration, &parent);
   return box;
@@ -21,8 +21,8 @@ ConfirmDialog& ConfirmDialog::openStandard(engine::Group& parent, ModalDialogs& 
   return open(parent, dialogs, tools, picture, {STANDARD_YES, STANDARD_NO});
 }
 
-ConfirmDialog::ConfirmDialog(ModalDialogs& dialogs, ConfirmLayout layout)
-    : ModalDialog(dialogs, true), zones(layout) {
+ConfirmDialog::ConfirmDialog(ModalDialogs& dialogs, Tools& tools, ConfirmLayout layout)
+    : ModalDialog(dialogs, true), tools(tools), zones(layout) {
   touchListener = events().addListener("touch", ownerId(),
                                        [this](const engine::Event& touch) { return onTouch(touch); });
 }
@@ -44,7 +44,7 @@ bool ConfirmDialog::onTouch(const engine::Event& touch) {
 void ConfirmDialog::close() {
   if (!isOpen()) return;
   events().removeListener(touchListener);
-  if (auto* picture = img.get()) picture->removeFromParent();
+  if (auto* picture = img.get()) tools.destroyObject(*picture);
   img.reset();
   ModalDialog::close();
 }

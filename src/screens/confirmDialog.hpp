@@ -38,7 +38,7 @@ class ConfirmDialog : public ModalDialog {
   static ConfirmDialog& openStandard(engine::Group& parent, ModalDialogs& dialogs, Tools& tools,
                                      std::string_view pictureFile);
 
-  ConfirmDialog(ModalDialogs& dialogs, ConfirmLayout layout);
+  ConfirmDialog(ModalDialogs& dialogs, Tools& tools, ConfirmLayout layout);
   ~ConfirmDialog() override;
 
   void close() override;
@@ -48,6 +48,7 @@ class ConfirmDialog : public ModalDialog {
  private:
   bool onTouch(const engine::Event& touch);
 
+  Tools& tools;
   ConfirmLayout zones;
   std::unique_ptr<nlohmann::json> pictureConfiguration;  // the picture reads it while it lives
   engine::Ref<engine::Image> img;

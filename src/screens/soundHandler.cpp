@@ -23,8 +23,6 @@ SoundHandler::SoundHandler(engine::App& app, engine::Audio& audio, DatabaseHelpe
     playLoopSound(e.getText("sound"));
     return false;
   });
-  // A repeated sound ends by itself after its play in progress and its waiting request.
-  bus.addListener("stopLoopSound", ownerId(), [](const engine::Event&) { return false; });
   bus.addListener("stopBackgroundMusic", ownerId(), [this](const engine::Event&) {
     stopBackgroundMusic();
     return false;

@@ -1,7 +1,6 @@
-// All of the game's audio. Game logic never plays sound itself: it asks on the bus
-// ("playSound", "playLoopSound", "stopLoopSound", "stopBackgroundMusic") and the save file
-// announces setting changes ("volumeChanged", "soundMuteChanged"). Channel 1 is kept for the
-// music, which cross-fades from piece to piece; while muted nothing plays at all.
+// All of the game's audio, asked for on the bus ("playSound", "playLoopSound", "stopBackgroundMusic";
+// the save file sends "volumeChanged", "soundMuteChanged"). Channel 1 is the music's; while muted
+// nothing plays. A repeated sound ends one play after its requests stop: "stopLoopSound" needs nothing.
 #pragma once
 
 #include "engine/audio/audio.hpp"

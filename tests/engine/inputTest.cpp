@@ -93,6 +93,17 @@ TEST(input, rotatedAndNestedObjectsAreHitInTheirOwnShape) {
   EXPECT_EQ(hits, 1);
 }
 
+TEST(input, disabledInputStartsNoTouchButLetsOneInProgressFinish) {
+  Scene s;
+  s.square("held", 100, 100, true);
+  s.app.input().touch(0, TouchPhase::BEGAN, 100, 100, 0);
+  s.app.input().setEnabled(false);
+  s.app.input().touch(1, TouchPhase::BEGAN, 100, 100, 0);
+  s.app.input().touch(1, TouchPhase::ENDED, 100, 100, 0);
+  s.app.input().touch(0, TouchPhase::ENDED, 100, 100, 0);
+  EXPECT_EQ(s.calls, (std::vector<std::string>{"held:began", "held:ended"}));
+}
+
 TEST(input, backKeyEventsGoToTheBusAndAnswerWhetherClaimed) {
   engine::App app;
   std::vector<std::string> phases;

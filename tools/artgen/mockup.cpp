@@ -1,7 +1,7 @@
 #include "mockup.hpp"
 
 #include "palette.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 
 #include <string>
 

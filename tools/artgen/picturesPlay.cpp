@@ -2,7 +2,7 @@
 // obstacle pieces, falling decorations), the play buttons, dialogs and end-of-level pictures.
 #include "effects.hpp"
 #include "pictures.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 #include "ui.hpp"
 
 #include <algorithm>

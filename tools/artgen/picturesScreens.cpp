@@ -2,7 +2,7 @@
 // online rankings and the studio logo.
 #include "effects.hpp"
 #include "pictures.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 #include "ui.hpp"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // the introduction story, the end story and the credits backdrop.
 #include "effects.hpp"
 #include "pictures.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 #include "ui.hpp"
 
 #include <cmath>

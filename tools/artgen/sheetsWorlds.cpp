@@ -3,7 +3,7 @@
 #include "catalogue.hpp"
 #include "effects.hpp"
 #include "palette.hpp"
-#include "pieces.hpp"
+#include "playObjects.hpp"
 
 #include <cmath>
 

@@ -53,7 +53,18 @@ std::vector<DisplayObject*> Input::objectsAt(Point content) const {
 }
 
 bool Input::touch(int id, TouchPhase phase, float x, float y, double timeMs) {
-  if (!enabled) return false;
+  // While disabled no touch starts; a finger already down still finishes its touch, so nothing
+  // is left half dragged.
+  if (phase == TouchPhase::BEGAN) {
+    if (!enabled) {
+      refused.insert(id);
+      return false;
+    }
+    refused.erase(id);
+  } else if (refused.contains(id)) {
+    if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) refused.erase(id);
+    return false;
+  }
   if (phase == TouchPhase::BEGAN || !fingers.contains(id)) fingers[id] = {x, y};
   const Finger finger = fingers[id];
   const bool last = phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;

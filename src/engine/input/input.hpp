@@ -7,6 +7,7 @@
 #include "engine/events/dispatcher.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ class Input {
   void setFocus(DisplayObject* object, int touchId = 0);
   DisplayObject* focus(int touchId = 0) const;
 
+  // Disabled input starts no new touch (scene changes disable it).
   void setEnabled(bool value) { enabled = value; }
   bool isEnabled() const { return enabled; }
 
@@ -46,6 +48,7 @@ class Input {
   EventDispatcher& runtime;
   std::map<int, Finger> fingers;
   std::map<int, Ref<DisplayObject>> focused;
+  std::set<int> refused;  // fingers that went down while input was disabled
   bool enabled = true;
 };
 

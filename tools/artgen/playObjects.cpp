@@ -1,4 +1,4 @@
-#include "pieces.hpp"
+#include "playObjects.hpp"
 
 #include "palette.hpp"
 

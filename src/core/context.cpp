@@ -26,7 +26,9 @@ Context::Context(engine::App& app)
       googleAPIHelper(gameConfiguration, nativeLibraries),
       nativeHelper(nativeLibraries, googleAPIHelper, gameConfiguration.settings),
       draggableHandler(*this),
-      levelLoader(*this) {
+      levelLoader(*this),
+      scoreController(*this),
+      pathWriter(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
 }

@@ -11,9 +11,11 @@
 #include "core/gameConfiguration.hpp"
 #include "core/keyValueStorage.hpp"
 #include "core/levelLoader.hpp"
+#include "core/pathWriter.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
+#include "core/scoreController.hpp"
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
@@ -64,6 +66,8 @@ class Context {
   NativeHelper nativeHelper;
   DraggableHandler draggableHandler;
   LevelLoader levelLoader;
+  ScoreController scoreController;
+  PathWriter pathWriter;
 };
 
 }  // namespace game

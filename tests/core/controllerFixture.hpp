@@ -1,0 +1,74 @@
+// The level scene and the game controller over the real level loader, drag handler, ball and
+// launcher on the test levels, with recording stand-ins for the score, the path and the viewer.
+#pragma once
+
+#include "core/gamecontroller.hpp"
+#include "core/levelScene.hpp"
+#include "core/playBindings.hpp"
+#include "support/playFakes.hpp"
+#include "support/playFixture.hpp"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Opens a group on the stage per tutorial and answers "tutorialEnded" when told to.
+class FakeTutorials : public game::PlayTutorials {
+ public:
+  explicit FakeTutorials(engine::App& app) : app(app) {}
+  engine::DisplayObject* open(const nlohmann::json& definition) override;
+  void finish();
+
+  std::vector<std::string> opened;
+
+ private:
+  engine::App& app;
+  engine::Ref<engine::Group> viewer;
+};
+
+// An orb that was crossed: it shoots at the emitter as the real orbs do.
+class FakeOrb : public engine::Owner, public game::PickableTarget {
+ public:
+  explicit FakeOrb(float x) : x(x) {}
+  float pickX() const override { return x; }
+  void shoot(engine::DisplayObject& emitter) override;
+  void respawn() override { ++respawned; }
+
+  float x;
+  int respawned = 0;
+};
+
+class ControllerFixture : public PlayFixture {
+ public:
+  ControllerFixture();
+  // The scene goes first: it holds the ball and calls the controller.
+  ~ControllerFixture();
+
+  // Enters the level scene on a level of world 1; answers once the level is revealed.
+  void openLevel(const std::string& levelId, const engine::Event& params = {});
+  game::LevelScene& scene();
+  game::Ball& ball();
+  // Advances frame by frame until the condition holds or `most` frames passed.
+  bool advanceUntil(const std::function<bool()>& condition, int most);
+  void launch();
+  // Launches and waits for the launcher to release the ball.
+  void launchAndRelease();
+  void pick(FakeOrb& orb, const char* type = "GOOD");
+  void moveBall(float x, float y);
+  std::vector<std::string> heardNamed(const std::string& name) const;
+  bool heard(const std::string& name, const std::string& sound = {}) const;
+  void forget() { events.clear(); }
+  nlohmann::json readLevel(const std::string& levelId) const;
+
+  game::LoaderPlayLevel level{context.levelLoader};
+  game::HandlerPlayDragging dragging{context.draggableHandler};
+  FakeScore score;
+  FakePath path;
+  FakeTutorials tutorials{app};
+  game::GameController controller{context, level, score, dragging};
+  // (name, sound) of every bus event the play sends, in order.
+  std::vector<std::pair<std::string, std::string>> events;
+};
+
+}  // namespace testing_support

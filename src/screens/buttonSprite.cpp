@@ -18,8 +18,7 @@ Button::Button(engine::App& app, const engine::ImageSheet& sheet, int firstFrame
     frames.emplace_back(image);
   }
   if (twoState) {
-    touchListener = events().addListener("touch", ownerId(),
-                                         [this](const engine::Event& touch) { return onTouch(touch); });
+    events().addListener("touch", ownerId(), [this](const engine::Event& touch) { return onTouch(touch); });
   }
 }
 
@@ -42,10 +41,8 @@ void Button::enable() {
   setAlpha(1);
 }
 
-void Button::destroy() {
-  if (touchListener.isValid()) events().removeListener(touchListener);
-  removeFromParent();
-}
+// Leaving the display ends the touch handling with every other registration of the button.
+void Button::destroy() { removeFromParent(); }
 
 bool Button::onTouch(const engine::Event& touch) {
   // Left unclaimed, so that it goes on to whatever lies beneath (in a dialog, its group).

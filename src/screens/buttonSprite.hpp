@@ -49,7 +49,6 @@ class Button : public engine::Group {
   bool disabled = false;
   bool touchStart = false;
   int shown = 1;
-  engine::ListenerId touchListener;
 };
 
 class ButtonSheet {

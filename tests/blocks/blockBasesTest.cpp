@@ -152,4 +152,27 @@ TEST_F(blockBases, theRegistryBuildsTheBasesByLogicFile) {
   EXPECT_EQ(context.kinds.find("blocks.nothing"), nullptr);
 }
 
+TEST_F(blockBases, theEndBlockEndsTheLevelOnEveryContactPhase) {
+  int ended = 0;
+  app.runtime().addListener("levelEnded", {}, [&](const engine::Event&) {
+    ++ended;
+    return false;
+  });
+  const auto block = (*context.kinds.find("blocks.endBlock"))(
+      context, keep({{"spriteSheetName", "sprites.orb"}, {"x", 100}, {"y", 100}, {"physicsOptions", BODY}}), &layer);
+  EXPECT_EQ(block->objectType, "Block");
+  for (const char* phase : {"began", "ended"}) {
+    engine::Event collision("collision");
+    collision.set("phase", phase);
+    block->view()->dispatchEvent(collision);
+  }
+  EXPECT_EQ(ended, 2);
+  engine::DisplayObject* view = block->view();
+  block->destroy();
+  engine::Event late("collision");
+  late.set("phase", "began");
+  view->dispatchEvent(late);  // removed this tick, freed at its end
+  EXPECT_EQ(ended, 2);
+}
+
 }  // namespace

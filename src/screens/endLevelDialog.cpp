@@ -1,6 +1,7 @@
 #include "screens/endLevelDialog.hpp"
 
 #include "core/context.hpp"
+#include "core/scoreController.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
@@ -60,11 +61,16 @@ std::string wholeText(double value) { return std::to_string(static_cast<long lon
 
 }  // namespace
 
+TryScore tryScoreOf(const ScoreController& score) {
+  return {static_cast<double>(score.getPerfectScore()), static_cast<double>(score.getGoodScore()),
+          static_cast<double>(score.getDistanceScore()), score.getCoeficient(), score.getScore()};
+}
+
 EndLevelDialog::EndLevelDialog(Context& context) : context(context) {}
 
 EndLevelDialog::~EndLevelDialog() { freeDisplay(); }
 
-void EndLevelDialog::setInfos(const EndLevelInfos& infos) {
+void EndLevelDialog::setInfos(const LevelEndInfos& infos) {
   freeDisplay();
   build(infos);
   finalScore = infos.score.total;
@@ -102,7 +108,7 @@ engine::Image& EndLevelDialog::addButton(nlohmann::json& configuration, const ch
   return image;
 }
 
-void EndLevelDialog::build(const EndLevelInfos& infos) {
+void EndLevelDialog::build(const LevelEndInfos& infos) {
   auto& made = context.app.stage().scenes().emplace<engine::Group>();
   made.setVisible(false);
   group = made;
@@ -147,7 +153,7 @@ void EndLevelDialog::build(const EndLevelInfos& infos) {
   timeLabel = addPicture("gfx/scoring_time.png", 65, 25, 119, LINE_Y, false);
 }
 
-void EndLevelDialog::postScore(const EndLevelInfos& infos) {
+void EndLevelDialog::postScore(const LevelEndInfos& infos) {
   DatabaseHelper& database = context.databaseHelper;
   const double best = infos.previousBest.value_or(0);
   const int world = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(

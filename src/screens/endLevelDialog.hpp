@@ -23,6 +23,7 @@
 namespace game {
 
 class Context;
+class ScoreController;
 
 // The parts of the try's score, as the score controller gives them once the try has ended.
 struct TryScore {
@@ -33,7 +34,10 @@ struct TryScore {
   double total = 0;
 };
 
-struct EndLevelInfos {
+// Read once the score controller has stopped: the parts no longer change.
+TryScore tryScoreOf(const ScoreController& score);
+
+struct LevelEndInfos {
   std::string levelId;
   TryScore score;
   std::optional<double> previousBest;  // the stored best before this try
@@ -50,7 +54,7 @@ class EndLevelDialog : public engine::Owner {
   // Builds the dialog afresh (hidden) in the scene layer and posts the score; the caller moves
   // `displayGroup` where it shows before `show`. Star thresholds and the background come from
   // the level loader's level.
-  void setInfos(const EndLevelInfos& infos);
+  void setInfos(const LevelEndInfos& infos);
   engine::Group* displayGroup() const { return group.get(); }
   void show();
   // Harmless when nothing is built: it only hides the banner and the rank box again.
@@ -69,10 +73,10 @@ class EndLevelDialog : public engine::Owner {
     float y;
   };
 
-  void build(const EndLevelInfos& infos);
+  void build(const LevelEndInfos& infos);
   engine::Image& addPicture(const char* picture, float width, float height, float x, float y, bool visible);
   engine::Image& addButton(nlohmann::json& configuration, const char* eventName);
-  void postScore(const EndLevelInfos& infos);
+  void postScore(const LevelEndInfos& infos);
   void listenToTheRankBox();
   void freeDisplay();
 

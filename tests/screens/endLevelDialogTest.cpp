@@ -14,7 +14,7 @@
 namespace {
 
 using engine::TouchPhase;
-using game::EndLevelInfos;
+using game::LevelEndInfos;
 using game::TryScore;
 using nlohmann::json;
 
@@ -71,13 +71,13 @@ class endLevelDialog : public ::testing::Test, protected testing_support::PlayFi
     }
   }
 
-  static EndLevelInfos infos(TryScore score, std::optional<double> best, int stars) {
+  static LevelEndInfos infos(TryScore score, std::optional<double> best, int stars) {
     return {"1-5", score, best, stars, false, "id:1;x:80;y:48_" + std::to_string(stars)};
   }
   // Every score in the time bonus: one step to count.
   static TryScore timeOnly(double total) { return {0, 0, total, 1, total}; }
 
-  void open(const EndLevelInfos& given) {
+  void open(const LevelEndInfos& given) {
     dialog.setInfos(given);
     ASSERT_NE(dialog.displayGroup(), nullptr);
     levelGroup.reparent(*dialog.displayGroup());
@@ -209,7 +209,7 @@ struct NextCase {
 TEST_F(endLevelDialog, theNextButtonLeadsToWorldSelectionAfterAWorldsLastLevel) {
   for (const auto& c : {NextCase{"1-5", false, "onNext"}, NextCase{"1-25", true, "onSelectWorld"}}) {
     heard.clear();
-    EndLevelInfos given = infos(timeOnly(3000), std::nullopt, 1);
+    LevelEndInfos given = infos(timeOnly(3000), std::nullopt, 1);
     given.levelId = c.levelId;
     given.lastOfWorld = c.lastOfWorld;
     open(given);
@@ -334,7 +334,7 @@ TEST_F(endLevelDialog, closingTwiceOrWithoutABackgroundIsHarmless) {
   testing_support::LogCapture log;
   dialog.close();
   ASSERT_TRUE(context.levelLoader.loadLevel(1, "1-6", levelGroup));
-  EndLevelInfos given = infos(timeOnly(3000), std::nullopt, 1);
+  LevelEndInfos given = infos(timeOnly(3000), std::nullopt, 1);
   given.levelId = "1-6";
   open(given);
   EXPECT_EQ(log.countContaining("scoring background"), 1u);
@@ -343,6 +343,27 @@ TEST_F(endLevelDialog, closingTwiceOrWithoutABackgroundIsHarmless) {
   dialog.close();
   EXPECT_EQ(dialog.displayGroup(), nullptr);
   EXPECT_EQ(service->hidden, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class endLevelDialogScore : public ::testing::Test, protected testing_support::PlayFixture {};
+
+TEST_F(endLevelDialogScore, thePartsComeFromTheScoreController) {
+  auto& score = context.scoreController;
+  score.resetScore();
+  score.addPerfect();
+  score.addGood();
+  score.addGood();
+  score.addCoef(4);
+  const TryScore parts = game::tryScoreOf(score);
+  EXPECT_EQ(parts.perfect, score.getPerfectScore());
+  EXPECT_EQ(parts.good, score.getGoodScore());
+  EXPECT_EQ(parts.distance, static_cast<double>(score.getDistanceScore()));
+  EXPECT_EQ(parts.coefficient, 4);
+  EXPECT_EQ(parts.total, (parts.perfect + parts.good + parts.distance) * 4);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 14> BUS_EVENTS = {
 
 GameController::GameController(Context& context, PlayLevel& level, PlayScore& score,
                                PlayDragging& dragging)
-    : context(context), level(level), score(score), dragging(dragging),
+    : context(context), level(level), score(score), dragging(dragging), endDialog(context),
       scope(std::make_unique<engine::Owner>()) {
   // "tutorialEnded" is answered on each viewer, not on the bus; it is kept out of this table.
   for (const std::string_view name : BUS_EVENTS) {

@@ -12,6 +12,7 @@
 #include "core/keyValueStorage.hpp"
 #include "core/levelLoader.hpp"
 #include "core/pathWriter.hpp"
+#include "core/playBindings.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
@@ -68,6 +69,7 @@ class Context {
   LevelLoader levelLoader;
   ScoreController scoreController;
   PathWriter pathWriter;
+  Play play;  // last: the game controller on the modules above
 };
 
 }  // namespace game

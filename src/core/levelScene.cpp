@@ -3,6 +3,7 @@
 #include "core/context.hpp"
 #include "core/gamecontroller.hpp"
 #include "core/levelIds.hpp"
+#include "core/playBindings.hpp"
 #include "core/playServices.hpp"
 #include "core/playerController.hpp"
 #include "engine/core/log.hpp"
@@ -59,6 +60,20 @@ LevelScene::LevelScene(Context& context, GameController& controller, PlayLevel& 
     : context(context), controller(controller), level(level), path(path) {}
 
 LevelScene::~LevelScene() = default;
+
+std::unique_ptr<engine::Scene> LevelScene::create(Context& context) {
+  Play& play = context.play;
+  return std::make_unique<LevelScene>(context, play.gamecontroller, play.level, play.path);
+}
+
+void LevelScene::shutdown() {
+  buildScope.reset();
+  if (player) player->destroy(false);
+  player.reset();
+  levelTitleFont.reset();
+  context.app.runtime().removeListenersOf(ownerId());
+  shutDown = true;
+}
 
 void LevelScene::createScene(const engine::Event&) {
   context.app.scenes().removeScene("worldSelectionScene");
@@ -245,6 +260,7 @@ void LevelScene::onSystem(const engine::Event& system) {
 }
 
 void LevelScene::destroyScene() {
+  if (shutDown) return;  // the App is ending after the game context
   auto& bus = context.app.runtime();
   bus.dispatch(engine::Event("stopBackgroundMusic"));
   if (!controller.isGameEnded) {

@@ -1,7 +1,11 @@
 #include "core/playBindings.hpp"
 
+#include "core/context.hpp"
 #include "core/draggableHandler.hpp"
 #include "core/levelLoader.hpp"
+#include "core/levelScene.hpp"
+#include "core/pathWriter.hpp"
+#include "core/scoreController.hpp"
 
 namespace game {
 
@@ -57,5 +61,41 @@ void HandlerPlayDragging::startDragging() { handler.startDragging(); }
 void HandlerPlayDragging::stopDragging() { handler.stopDragging(); }
 void HandlerPlayDragging::setMinLimit(float x, float y) { handler.setMinLimit(x, y); }
 void HandlerPlayDragging::setMaxLimit(float x, float y) { handler.setMaxLimit(x, y); }
+
+void ControllerPlayScore::setDisplayGroup(engine::Group& group) { controller.setDisplayGroup(&group); }
+void ControllerPlayScore::setPosition(float x, float y) { controller.setPosition(x, y); }
+void ControllerPlayScore::resetScore() { controller.resetScore(); }
+void ControllerPlayScore::addPerfect() { controller.addPerfect(); }
+void ControllerPlayScore::addGood() { controller.addGood(); }
+void ControllerPlayScore::addCoef(std::optional<double> coefficient) { controller.addCoef(coefficient); }
+double ControllerPlayScore::getScore() const { return controller.getScore(); }
+void ControllerPlayScore::setPlayer(Ball& ball) { controller.setPlayer(ball); }
+void ControllerPlayScore::addPlayer(Ball& ball) { controller.addPlayer(ball); }
+void ControllerPlayScore::start(double intervalMs) { controller.start(intervalMs); }
+void ControllerPlayScore::stop() { controller.stop(); }
+void ControllerPlayScore::drawScore() { controller.drawScore(); }
+void ControllerPlayScore::toFront() { controller.toFront(); }
+void ControllerPlayScore::dispose() { controller.dispose(); }
+
+void WriterPlayPath::setPlayer(Ball& ball) { writer.setPlayer(ball); }
+void WriterPlayPath::setDisplayGroup(engine::Group& group) { writer.setDisplayGroup(&group); }
+void WriterPlayPath::track() { writer.track(); }
+void WriterPlayPath::addBreak() { writer.addBreak(); }
+void WriterPlayPath::destroyPath() { writer.destroyPath(); }
+
+Play::Play(Context& context)
+    : context(context),
+      level(context.levelLoader),
+      dragging(context.draggableHandler),
+      score(context.scoreController),
+      path(context.pathWriter),
+      gamecontroller(context, level, score, dragging) {
+  context.pathWriter.setIsPlaying([this] { return gamecontroller.isPlaying(); });
+}
+
+Play::~Play() {
+  context.pathWriter.setIsPlaying(nullptr);
+  if (auto* scene = dynamic_cast<LevelScene*>(context.app.scenes().scene(LevelScene::NAME))) scene->shutdown();
+}
 
 }  // namespace game

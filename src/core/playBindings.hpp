@@ -1,12 +1,17 @@
-// The real modules behind the play's seams: the level loader and the drag handler.
+// The real modules behind the play's seams (level loader, score controller, path writer, drag
+// handler) and the game controller on them: the play of a game context.
 #pragma once
 
+#include "core/gamecontroller.hpp"
 #include "core/playServices.hpp"
 
 namespace game {
 
+class Context;
 class DraggableHandler;
 class LevelLoader;
+class PathWriter;
+class ScoreController;
 
 class LoaderPlayLevel : public PlayLevel {
  public:
@@ -51,6 +56,60 @@ class HandlerPlayDragging : public PlayDragging {
 
  private:
   DraggableHandler& handler;
+};
+
+class ControllerPlayScore : public PlayScore {
+ public:
+  explicit ControllerPlayScore(ScoreController& controller) : controller(controller) {}
+
+  void setDisplayGroup(engine::Group& group) override;
+  void setPosition(float x, float y) override;
+  void resetScore() override;
+  void addPerfect() override;
+  void addGood() override;
+  void addCoef(std::optional<double> coefficient) override;
+  double getScore() const override;
+  void setPlayer(Ball& ball) override;
+  void addPlayer(Ball& ball) override;
+  void start(double intervalMs) override;
+  void stop() override;
+  void drawScore() override;
+  void toFront() override;
+  void dispose() override;
+
+ private:
+  ScoreController& controller;
+};
+
+class WriterPlayPath : public PlayPath {
+ public:
+  explicit WriterPlayPath(PathWriter& writer) : writer(writer) {}
+
+  void setPlayer(Ball& ball) override;
+  void setDisplayGroup(engine::Group& group) override;
+  void track() override;
+  void addBreak() override;
+  void destroyPath() override;
+
+ private:
+  PathWriter& writer;
+};
+
+// Built last in the context, over the modules built before it.
+class Play {
+ public:
+  explicit Play(Context& context);
+  // Lets the level scene drop its ball while the modules it touches still exist.
+  ~Play();
+  Play(const Play&) = delete;
+  Play& operator=(const Play&) = delete;
+
+  Context& context;
+  LoaderPlayLevel level;
+  HandlerPlayDragging dragging;
+  ControllerPlayScore score;
+  WriterPlayPath path;
+  GameController gamecontroller;
 };
 
 }  // namespace game

@@ -36,14 +36,13 @@ void FakeOrb::shoot(engine::DisplayObject& emitter) {
 
 ControllerFixture::ControllerFixture() {
   resources.writePng("gfx/number_loading.png", 125, 50);
+  resources.writePng("gfx/score_numbers.png", 100, 60);
   writeSheet(resources, "sprites.combos", 500, {{"x2_combo", 4}, {"x4_combo", 4}});
   writeSheet(resources, "sprites.star_light", 500, {{"star_light", 2, 0}});
   writeSheet(resources, "sprites.loading", 500, {{"loading", 2, 0}});
   EXPECT_TRUE(context.openStorage(resources.path() / "documents"));
   controller.setTutorials(&tutorials);
-  app.scenes().registerScene(game::LevelScene::NAME, [this] {
-    return std::make_unique<game::LevelScene>(context, controller, level, path);
-  });
+  app.scenes().registerScene(game::LevelScene::NAME, [this] { return game::LevelScene::create(context); });
   app.scenes().registerScene("emptyScene", [] { return std::make_unique<engine::Scene>(); });
   for (const char* name : RECORDED) {
     app.runtime().addListener(name, {}, [this](const engine::Event& e) {

@@ -1,11 +1,10 @@
-// The level scene and the game controller over the real level loader, drag handler, ball and
-// launcher on the test levels, with recording stand-ins for the score, the path and the viewer.
+// The level scene and the game controller of a game context on the test levels: the real level
+// loader, drag handler, ball, launcher, score controller and path writer, a stand-in viewer.
 #pragma once
 
 #include "core/gamecontroller.hpp"
 #include "core/levelScene.hpp"
 #include "core/playBindings.hpp"
-#include "support/playFakes.hpp"
 #include "support/playFixture.hpp"
 
 #include <string>
@@ -61,12 +60,10 @@ class ControllerFixture : public PlayFixture {
   void forget() { events.clear(); }
   nlohmann::json readLevel(const std::string& levelId) const;
 
-  game::LoaderPlayLevel level{context.levelLoader};
-  game::HandlerPlayDragging dragging{context.draggableHandler};
-  FakeScore score;
-  FakePath path;
+  game::PlayLevel& level = context.play.level;
+  game::ScoreController& score = context.scoreController;
+  game::GameController& controller = context.play.gamecontroller;
   FakeTutorials tutorials{app};
-  game::GameController controller{context, level, score, dragging};
   // (name, sound) of every bus event the play sends, in order.
   std::vector<std::pair<std::string, std::string>> events;
 };

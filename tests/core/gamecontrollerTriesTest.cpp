@@ -16,15 +16,13 @@ TEST_F(gamecontrollerTries, launchStartsATryAndTheLauncherReleasesTheBall) {
   launch();
   EXPECT_TRUE(controller.isPlaying());
   EXPECT_TRUE(heard("onStart"));
-  EXPECT_TRUE(score.running);
   EXPECT_FALSE(context.draggableHandler.isActivated());
-  EXPECT_EQ(path.calls.back(), "destroyPath") << "the scene drops the last path at every launch";
   const float startY = ball().view()->y();
   EXPECT_FALSE(ball().body()->isActive()) << "held until the launcher's release frame";
   ASSERT_TRUE(advanceUntil([this] { return ball().body()->isActive(); }, 80));
   app.advance(30);
   EXPECT_GT(ball().view()->y(), startY) << "the released ball falls";
-  EXPECT_GT(path.tracked, 0);
+  EXPECT_FALSE(context.pathWriter.mainPath().empty());
 }
 
 TEST_F(gamecontrollerTries, aLaunchDuringATryBlinksThenResetsIt) {

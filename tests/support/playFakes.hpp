@@ -49,19 +49,3 @@ class FakeScore : public game::PlayScore {
 };
 
 }  // namespace testing_support
-
-namespace testing_support {
-
-class FakePath : public game::PlayPath {
- public:
-  void setPlayer(game::Ball&) override { calls.push_back("setPlayer"); }
-  void setDisplayGroup(engine::Group&) override { calls.push_back("setDisplayGroup"); }
-  void track() override { ++tracked; }
-  void addBreak() override { calls.push_back("addBreak"); }
-  void destroyPath() override { calls.push_back("destroyPath"); }
-
-  int tracked = 0;
-  std::vector<std::string> calls;
-};
-
-}  // namespace testing_support

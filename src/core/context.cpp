@@ -47,4 +47,6 @@ bool Context::openStorage() {
   return openStorage(*folder);
 }
 
+Context::~Context() { app.scenes().removeAll(); }
+
 }  // namespace game

@@ -37,6 +37,8 @@ namespace game {
 class Context {
  public:
   explicit Context(engine::App& app);
+  // Ends the scenes first: they use the singletons below.
+  ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 

@@ -49,11 +49,12 @@ bool GameController::checkBallFallen(Ball& ball) {
   if (!view || std::ceil(view->y()) <= engine::CONTENT_HEIGHT + FALLEN_MARGIN) return false;
   engine::Body* body = ball.body();
   if (body && body->isActive()) {
-    const std::string coefficient = coefficientText(coefficientAt(level, view->x()));
-    if (auto* sprite = blast.get()) {
-      const float blastX = level.getBlastPosition(view->x()).value_or(view->x());
-      sprite->setPosition(blastX - 5, BLAST_Y);
-      sprite->play("blast_x" + coefficient);
+    // Outside every scoring zone there is no blast to show, only its sound.
+    const auto coefficient = level.getScoreCoef(view->x());
+    const auto blastX = level.getBlastPosition(view->x());
+    if (auto* sprite = blast.get(); sprite && coefficient && blastX) {
+      sprite->setPosition(*blastX - 5, BLAST_Y);
+      sprite->play("blast_x" + coefficientText(*coefficient));
     }
     playSound("blast");
   }
@@ -79,17 +80,23 @@ void GameController::onLevelEnded() {
     return;
   }
   if (dialogShown || !playing) return;
-  double lastCoefficient = 1;
+  std::optional<double> lastCoefficient;
   for (const auto& each : players) {
     Ball* ball = each.get();
     if (!ball || ball->isDeadPlayer() || !ball->view()) continue;
-    lastCoefficient = coefficientAt(level, ball->view()->x());
-    score.addCoef(lastCoefficient);
+    lastCoefficient = level.getScoreCoef(ball->view()->x());
+    score.addCoef(coefficientAt(level, ball->view()->x()));
   }
-  if (players.size() == 1) {
+  if (players.size() == 1 && !lastCoefficient) {
+    // No hole, so no blast whose end would open the dialog: it opens at once.
     playing = false;
     score.stop();
-    comboSpriteName = "x" + coefficientText(lastCoefficient) + "_combo";
+    dialogShown = true;
+    onAnimationEnded(engine::Event("sprite").set("phase", "end"));
+  } else if (players.size() == 1) {
+    playing = false;
+    score.stop();
+    comboSpriteName = "x" + coefficientText(*lastCoefficient) + "_combo";
     if (engine::Group* parent = displayGroup.get()) {
       auto& sprite = parent->add(context.spriteLoader.getSpriteFact("sprites.combos").newSpriteGroup());
       sprite.setPosition(engine::CONTENT_WIDTH * 0.5f, engine::CONTENT_HEIGHT * 0.5f);
@@ -98,7 +105,7 @@ void GameController::onLevelEnded() {
       sprite.play(comboSpriteName);
     }
     dialogShown = true;
-    playSound("combo" + coefficientText(lastCoefficient));
+    playSound("combo" + coefficientText(*lastCoefficient));
   } else if (blastPlayed) {
     dialogShown = true;
     onAnimationEnded(engine::Event("sprite").set("phase", "end"));
@@ -144,8 +151,9 @@ void GameController::onAnimationEnded(const engine::Event& frame) {
 void GameController::showEndLevelDialog(int stars, const std::string& positions) {
   context.googleAPIHelper.hideAd();
   const bool lastOfWorld = getLevelNumber(levelId, worldId).value_or(0) >= 25;
-  endDialog.setInfos({levelId, tryScoreOf(context.scoreController), bestScore, stars, lastOfWorld,
-                      positions + "_" + std::to_string(stars)});
+  endDialog.setInfos({levelId, score.getScore(), bestScore.value_or(0), stars, lastOfWorld,
+                      positions + "_" + std::to_string(stars)},
+                     tryScoreOf(context.scoreController));
   if (engine::Group* parent = displayGroup.get()) {
     if (engine::Group* group = endDialog.displayGroup()) parent->reparent(*group);
   }

@@ -54,7 +54,7 @@ bool LevelLoader::loadLevel(int world, std::string_view levelId, engine::Group& 
 
 bool LevelLoader::loadLevel(std::string_view moduleName, engine::Group& group,
                             const std::vector<SimpleRecord>* positions) {
-  auto read = loadLevelDefinition(moduleName, context.kinds);
+  auto read = loadLevelData(moduleName, context.kinds);
   if (!read) {
     engine::log::error("level refused: {}", read.error());
     return false;
@@ -63,7 +63,7 @@ bool LevelLoader::loadLevel(std::string_view moduleName, engine::Group& group,
     engine::log::error("level refused: {}: launcherPosition: is required", moduleName);
     return false;
   }
-  auto next = std::make_shared<const LevelDefinition>(std::move(*read));
+  auto next = std::make_shared<const LevelData>(std::move(*read));
   current = next;
   freeRessources(next.get());
   if (!build(*next, group)) {
@@ -81,7 +81,7 @@ bool LevelLoader::loadLevel(std::string_view moduleName, engine::Group& group,
   return true;
 }
 
-bool LevelLoader::build(const LevelDefinition& level, engine::Group& group) {
+bool LevelLoader::build(const LevelData& level, engine::Group& group) {
   const nlohmann::json& tree = level.json();
   LevelState& s = *state;
   s.builtTree = level.tree;
@@ -154,7 +154,7 @@ bool LevelLoader::buildDrawables(const nlohmann::json* list, Drawables& into, en
   return true;
 }
 
-bool LevelLoader::loadTiles(const LevelDefinition& level, engine::Group& group) {
+bool LevelLoader::loadTiles(const LevelData& level, engine::Group& group) {
   LevelState& s = *state;
   const float w = level.tileSize.x;
   const float h = level.tileSize.y;
@@ -203,13 +203,13 @@ bool LevelLoader::loadTiles(const LevelDefinition& level, engine::Group& group) 
   return true;
 }
 
-std::set<std::string, std::less<>> LevelLoader::keepSetFor(const LevelDefinition& next) const {
+std::set<std::string, std::less<>> LevelLoader::keepSetFor(const LevelData& next) const {
   auto keep = alwaysKeptSheets();
   collectKeptSheets(next.json(), keep);
   return keep;
 }
 
-void LevelLoader::freeRessources(const LevelDefinition* next) {
+void LevelLoader::freeRessources(const LevelData* next) {
   released.clear();
   if (!state) {
     if (next) {

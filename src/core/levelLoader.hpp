@@ -8,7 +8,7 @@
 
 #include "blocks/blockObject.hpp"
 #include "core/launcherObject.hpp"
-#include "core/levelDefinition.hpp"
+#include "core/levelData.hpp"
 #include "core/levelPiece.hpp"
 #include "core/simpleTable.hpp"
 #include "engine/core/owner.hpp"
@@ -50,7 +50,7 @@ class LevelLoader : public engine::Owner {
   // Frees every object of the level on show. With the next definition the sheets it names stay
   // cached and the state (launcher, a background of the same picture) stays; with none the
   // state is forgotten.
-  void freeRessources(const LevelDefinition* next);
+  void freeRessources(const LevelData* next);
 
   // Entries {id, x, y} and/or {id, angle}, each to the next movable block of that tile id in
   // grid order. Entries for blocks neither draggable nor rotatable place nothing.
@@ -58,7 +58,7 @@ class LevelLoader : public engine::Owner {
   // One entry per movable block: id with x and y (draggable) and/or angle (rotatable).
   std::string getSerializedBlockPosition() const;
 
-  const LevelDefinition* definition() const { return current.get(); }
+  const LevelData* definition() const { return current.get(); }
   const nlohmann::json* getConfiguration() const;
   std::optional<engine::Point> getPlayerStartPosition() const;
   int getNbPickable() const;
@@ -126,17 +126,17 @@ class LevelLoader : public engine::Owner {
     std::vector<engine::Ref<engine::Rect>> blackLines;
   };
 
-  bool build(const LevelDefinition& level, engine::Group& group);
+  bool build(const LevelData& level, engine::Group& group);
   bool buildDrawables(const nlohmann::json* list, Drawables& into, engine::Group& group);
-  bool loadTiles(const LevelDefinition& level, engine::Group& group);
+  bool loadTiles(const LevelData& level, engine::Group& group);
   void freeObjects();
   void freeDrawables(Drawables& list);
-  std::set<std::string, std::less<>> keepSetFor(const LevelDefinition& next) const;
+  std::set<std::string, std::less<>> keepSetFor(const LevelData& next) const;
   // Grid objects in traversal order: rows top to bottom, each left to right.
   std::vector<BlockObject*> gridBlocks() const;
 
   Context& context;
-  std::shared_ptr<const LevelDefinition> current;
+  std::shared_ptr<const LevelData> current;
   std::unique_ptr<LevelState> state;
   // Destroyed objects, freed at the next free: a callback of theirs may still be running.
   std::vector<std::unique_ptr<BlockObject>> released;

@@ -3,14 +3,23 @@
 #include "core/context.hpp"
 #include "core/levelScene.hpp"
 #include "engine/scene/scene.hpp"
-#include "screens/titleStandInScene.hpp"
+#include "screens/levelSelectionScene.hpp"
+#include "screens/mainScene.hpp"
+#include "screens/screenServices.hpp"
+#include "screens/worldSelectionScene.hpp"
 
 namespace game {
 
-const char* firstSceneName() { return TITLE_STAND_IN_SCENE; }
+const char* firstSceneName() { return MainScene::NAME; }
 
 void registerScenes(engine::SceneManager& scenes, Context& context) {
-  scenes.registerScene(TITLE_STAND_IN_SCENE, [] { return std::make_unique<TitleStandInScene>(); });
+  scenes.registerScene(MainScene::NAME, [&context] { return std::make_unique<MainScene>(context, nativeScreenServices(context)); });
+  scenes.registerScene(WORLD_SELECTION_SCENE, [&context] {
+    return std::make_unique<WorldSelectionScene>(context, nativeScreenServices(context));
+  });
+  scenes.registerScene(LEVEL_SELECTION_SCENE, [&context] {
+    return std::make_unique<LevelSelectionScene>(context, nativeScreenServices(context));
+  });
   scenes.registerScene(LevelScene::NAME, [&context] { return LevelScene::create(context); });
 }
 

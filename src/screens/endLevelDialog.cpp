@@ -63,25 +63,26 @@ std::string wholeText(double value) { return std::to_string(static_cast<long lon
 
 TryScore tryScoreOf(const ScoreController& score) {
   return {static_cast<double>(score.getPerfectScore()), static_cast<double>(score.getGoodScore()),
-          static_cast<double>(score.getDistanceScore()), score.getCoeficient(), score.getScore()};
+          static_cast<double>(score.getDistanceScore()), score.getCoeficient()};
 }
 
 EndLevelDialog::EndLevelDialog(Context& context) : context(context) {}
 
 EndLevelDialog::~EndLevelDialog() { freeDisplay(); }
 
-void EndLevelDialog::setInfos(const LevelEndInfos& infos) {
+void EndLevelDialog::setInfos(const LevelEndInfos& infos, const TryScore& tryParts) {
   freeDisplay();
+  given = infos;
   build(infos);
-  finalScore = infos.score.total;
-  parts = infos.score;
+  finalScore = infos.score;
+  parts = tryParts;
   starRequirement = context.levelLoader.starsRequirements();
   leaderboardId = levelLeaderboardId(infos.levelId);
   postScore(infos);
   context.nativeHelper.showScoreBanner(*leaderboardId, finalScore);
   listenToTheRankBox();
   currentStars = 0;
-  highscore = infos.previousBest.value_or(0);
+  highscore = infos.previousHighScore;
   nbStart = infos.stars;
 }
 
@@ -155,7 +156,7 @@ void EndLevelDialog::build(const LevelEndInfos& infos) {
 
 void EndLevelDialog::postScore(const LevelEndInfos& infos) {
   DatabaseHelper& database = context.databaseHelper;
-  const double best = infos.previousBest.value_or(0);
+  const double best = infos.previousHighScore;
   const int world = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(
       getWorldNumber(infos.levelId).value_or(1));
   const bool levelInWorld = getWorldNumber(infos.levelId) == world;
@@ -343,7 +344,7 @@ void EndLevelDialog::showFinal() {
 void EndLevelDialog::onTimer() {
   if (forceFinish && animating) {
     playSound("scoreIncrement", "stopLoopSound");
-    score = parts.total;
+    score = finalScore;
     writeScore();
     if (score > highscore) playSound("stamp");
     stopTimer();

@@ -31,7 +31,6 @@ struct TryScore {
   double good = 0;
   double distance = 0;
   double coefficient = 1;  // the product of the multipliers of the holes
-  double total = 0;
 };
 
 // Read once the score controller has stopped: the parts no longer change.
@@ -39,11 +38,11 @@ TryScore tryScoreOf(const ScoreController& score);
 
 struct LevelEndInfos {
   std::string levelId;
-  TryScore score;
-  std::optional<double> previousBest;  // the stored best before this try
-  int stars = 0;                       // of the try
-  bool lastOfWorld = false;            // the next button leads to world selection
-  std::string meta;                    // blockPositions, "_" and the stars
+  double score = 0;              // of the try
+  double previousHighScore = 0;  // the stored best before this try; none counts as 0
+  int stars = 0;                 // of the try
+  bool lastOfWorld = false;      // the next button leads to world selection
+  std::string meta;              // blockPositions, "_" and the stars
 };
 
 class EndLevelDialog : public engine::Owner {
@@ -54,8 +53,11 @@ class EndLevelDialog : public engine::Owner {
   // Builds the dialog afresh (hidden) in the scene layer and posts the score; the caller moves
   // `displayGroup` where it shows before `show`. Star thresholds and the background come from
   // the level loader's level.
-  void setInfos(const LevelEndInfos& infos);
+  void setInfos(const LevelEndInfos& infos, const TryScore& parts);
   engine::Group* displayGroup() const { return group.get(); }
+  bool isBuilt() const { return group.get() != nullptr; }
+  // What the last setInfos was given.
+  const std::optional<LevelEndInfos>& infos() const { return given; }
   void show();
   // Harmless when nothing is built: it only hides the banner and the rank box again.
   void close();
@@ -114,6 +116,7 @@ class EndLevelDialog : public engine::Owner {
   engine::Ref<engine::Image> comboPicture;
   engine::Ref<engine::Group> scoreText;
 
+  std::optional<LevelEndInfos> given;
   TryScore parts;
   double finalScore = 0;
   double highscore = 0;

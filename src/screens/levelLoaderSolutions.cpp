@@ -12,7 +12,7 @@ std::optional<std::string> LevelLoaderSolutions::editorSolution() const {
 }
 
 BlockMobility LevelLoaderSolutions::mobility(int spriteId) const {
-  const LevelDefinition* level = loader.definition();
+  const LevelData* level = loader.definition();
   if (!level || spriteId <= 0 ||
       std::none_of(level->cells.begin(), level->cells.end(),
                    [spriteId](const GridCell& cell) { return cell.tileId == spriteId; })) {

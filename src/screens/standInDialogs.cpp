@@ -87,6 +87,7 @@ bool StandInEndLevelDialog::onTouch(const engine::Event& touch) {
                        : button == 1 ? "onRetry"
                        : current->lastOfWorld ? "onSelectWorld"
                                               : "onNext";
+  close();
   engine::runtime().dispatch(engine::Event(answer));
   return true;
 }

@@ -57,7 +57,7 @@ class StandInEndLevelDialog {
   std::optional<EndLevelInfos> current;
 };
 
-// Continue closes the dialog; Quit closes it and then sends "onSelectLevel".
+// A button closes the dialog, then sends its answer. Continue closes the pause dialog; Quit closes it and then sends "onSelectLevel".
 class StandInPauseDialog : public ModalDialog {
  public:
   static constexpr double DIM_ALPHA = 125;

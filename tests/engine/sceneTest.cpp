@@ -103,6 +103,19 @@ TEST(scenes, purgeDestroysTheViewAndRemoveForgetsTheScene) {
   EXPECT_EQ(f.log.front(), "a.create");
 }
 
+TEST(scenes, removeAllEndsEveryScene) {
+  Fixture f;
+  f.add("a");
+  f.add("b");
+  f.app.scenes().gotoScene("a");
+  f.app.scenes().gotoScene("b");
+  f.log.clear();
+  f.app.scenes().removeAll();
+  EXPECT_EQ(f.log, (Log{"a.destroy", "b.destroy"}));
+  EXPECT_EQ(f.app.scenes().scene("b"), nullptr);
+  EXPECT_EQ(f.app.scenes().currentSceneName(), "");
+}
+
 TEST(scenes, effectsNamedAsTheGameNamesThem) {
   EXPECT_EQ(engine::sceneEffectNamed("fade"), engine::SceneEffect::FADE);
   EXPECT_EQ(engine::sceneEffectNamed("crossFade"), engine::SceneEffect::CROSS_FADE);

@@ -46,6 +46,11 @@ class FakeScoreService : public game::ScoreServicePlugin {
   int hidden = 0;
 };
 
+struct Played {
+  TryScore parts;
+  double total;
+};
+
 class endLevelDialog : public ::testing::Test, protected testing_support::PlayFixture {
  protected:
   void SetUp() override {
@@ -71,14 +76,17 @@ class endLevelDialog : public ::testing::Test, protected testing_support::PlayFi
     }
   }
 
-  static LevelEndInfos infos(TryScore score, std::optional<double> best, int stars) {
-    return {"1-5", score, best, stars, false, "id:1;x:80;y:48_" + std::to_string(stars)};
+  // The parts are kept for the next setInfos.
+  LevelEndInfos infos(const Played& played, std::optional<double> best, int stars) {
+    parts = played.parts;
+    return {"1-5", played.total, best.value_or(0), stars, false, "id:1;x:80;y:48_" + std::to_string(stars)};
   }
   // Every score in the time bonus: one step to count.
-  static TryScore timeOnly(double total) { return {0, 0, total, 1, total}; }
+  static Played timeOnly(double total) { return {{0, 0, total, 1}, total}; }
 
+  void setInfos(const LevelEndInfos& given) { dialog.setInfos(given, parts); }
   void open(const LevelEndInfos& given) {
-    dialog.setInfos(given);
+    setInfos(given);
     ASSERT_NE(dialog.displayGroup(), nullptr);
     levelGroup.reparent(*dialog.displayGroup());
     dialog.show();
@@ -113,6 +121,7 @@ class endLevelDialog : public ::testing::Test, protected testing_support::PlayFi
   testing_support::TempFolder folder;
   FakeScoreService* service = nullptr;
   game::EndLevelDialog dialog{context};
+  TryScore parts;
   std::vector<std::string> heard;
 };
 
@@ -170,19 +179,19 @@ TEST_F(endLevelDialog, theEndPictureAndStampFollowTheStoredBest) {
 }
 
 struct SequenceCase {
-  TryScore score;
+  Played score;
   std::vector<std::string> shown;
 };
 
 const SequenceCase SEQUENCES[] = {
-    {{2000, 0, 1500, 2, 7000}, {"scoring_perfect.png", "scoring_time.png", "scoring_x2_combo.png", "highscore.png"}},
-    {{0, 1000, 1500, 4, 10000}, {"scoring_good.png", "scoring_time.png", "scoring_x4_combo.png", "highscore.png"}},
-    {{1000, 500, 100, 8, 12800}, {"scoring_perfect.png", "scoring_good.png", "scoring_time.png", "scoring_x8_combo.png",
+    {{{2000, 0, 1500, 2}, 7000}, {"scoring_perfect.png", "scoring_time.png", "scoring_x2_combo.png", "highscore.png"}},
+    {{{0, 1000, 1500, 4}, 10000}, {"scoring_good.png", "scoring_time.png", "scoring_x4_combo.png", "highscore.png"}},
+    {{{1000, 500, 100, 8}, 12800}, {"scoring_perfect.png", "scoring_good.png", "scoring_time.png", "scoring_x8_combo.png",
                                   "highscore.png"}},
-    {{1000, 0, 100, 16, 17600}, {"scoring_perfect.png", "scoring_time.png", "scoring_x16_combo.png", "highscore.png"}},
-    {{1000, 0, 100, 32, 35200}, {"scoring_perfect.png", "scoring_time.png", "scoring_x16_combo.png", "highscore.png"}},
+    {{{1000, 0, 100, 16}, 17600}, {"scoring_perfect.png", "scoring_time.png", "scoring_x16_combo.png", "highscore.png"}},
+    {{{1000, 0, 100, 32}, 35200}, {"scoring_perfect.png", "scoring_time.png", "scoring_x16_combo.png", "highscore.png"}},
     // A product of 1 shows no multiplier picture.
-    {{1000, 500, 100, 1, 1600}, {"scoring_perfect.png", "scoring_good.png", "scoring_time.png", "highscore.png"}},
+    {{{1000, 500, 100, 1}, 1600}, {"scoring_perfect.png", "scoring_good.png", "scoring_time.png", "highscore.png"}},
 };
 
 TEST_F(endLevelDialog, theStepsSkipWhatScoredNothing) {
@@ -194,7 +203,7 @@ TEST_F(endLevelDialog, theStepsSkipWhatScoredNothing) {
       if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
       app.advance(1);
     }
-    EXPECT_EQ(seen, c.shown) << c.score.coefficient;
+    EXPECT_EQ(seen, c.shown) << c.score.parts.coefficient;
     EXPECT_EQ(dialog.shownScore(), c.score.total);
     dialog.close();
   }
@@ -222,7 +231,7 @@ TEST_F(endLevelDialog, theNextButtonLeadsToWorldSelectionAfterAWorldsLastLevel) 
 }
 
 TEST_F(endLevelDialog, retryDuringTheCountUpClosesAndSilencesIt) {
-  open(infos({1000, 2000, 1500, 2, 9000}, std::nullopt, 2));
+  open(infos({{1000, 2000, 1500, 2}, 9000}, std::nullopt, 2));
   app.advance(40);
   ASSERT_TRUE(dialog.isAnimating());
   const std::size_t before = heard.size();
@@ -235,7 +244,7 @@ TEST_F(endLevelDialog, retryDuringTheCountUpClosesAndSilencesIt) {
 
 TEST_F(endLevelDialog, closeMidCountCancelsEveryPendingStep) {
   for (const int ticks : {1, 20, 25, 60, 100}) {
-    open(infos({1000, 2000, 1500, 4, 18000}, std::nullopt, 3));
+    open(infos({{1000, 2000, 1500, 4}, 18000}, std::nullopt, 3));
     app.advance(ticks);
     dialog.close();
     const std::size_t before = heard.size();
@@ -246,7 +255,7 @@ TEST_F(endLevelDialog, closeMidCountCancelsEveryPendingStep) {
 }
 
 TEST_F(endLevelDialog, aSkipShowsTheEndAtOnceAndNothingFollows) {
-  open(infos({1000, 2000, 1000, 2, 8000}, std::nullopt, 2));
+  open(infos({{1000, 2000, 1000, 2}, 8000}, std::nullopt, 2));
   for (int i = 0; i < LONG_ENOUGH && dialog.shownScore() <= 1500; ++i) app.advance(1);
   ASSERT_EQ(onScreen(), "scoring_good.png") << "in the middle of the GOOD value";
   ASSERT_EQ(dialog.stampedStars(), 0);
@@ -289,7 +298,7 @@ TEST_F(endLevelDialog, postsTheLevelThenTheTotalsCountingANewBest) {
     double game, world;
   };
   for (const auto& c : {Case{4000, 10000, 9000}, Case{2000, 9000, 8000}}) {
-    dialog.setInfos(infos(timeOnly(c.score), 3000, 1));
+    setInfos(infos(timeOnly(c.score), 3000, 1));
     EXPECT_EQ(service->calls.back(), "postEventually /scores/bulk/json");
     const json& body = service->body;
     ASSERT_EQ(body.size(), 3u);
@@ -307,7 +316,7 @@ TEST_F(endLevelDialog, postsTheLevelThenTheTotalsCountingANewBest) {
 TEST_F(endLevelDialog, rowsAreMarkedSynchronisedOnlyOnceTheServiceTookTheStoredBest) {
   auto& database = context.databaseHelper;
   const auto pending = [&] { return database.getScoresToSync().contains("1-5"); };
-  dialog.setInfos(infos(timeOnly(4000), std::nullopt, 1));
+  setInfos(infos(timeOnly(4000), std::nullopt, 1));
   database.persistHighScore("1-5", 4000, 1);  // as the controller does right after
   EXPECT_TRUE(pending()) << "nothing marked before an answer";
   service->answer(json{{"isError", true}});
@@ -315,7 +324,7 @@ TEST_F(endLevelDialog, rowsAreMarkedSynchronisedOnlyOnceTheServiceTookTheStoredB
   service->answer(json::object());
   EXPECT_FALSE(pending());
 
-  dialog.setInfos(infos(timeOnly(3000), 4000, 1));
+  setInfos(infos(timeOnly(3000), 4000, 1));
   database.updateHightScore("1-5", 4500, 1);  // a better try stored before the answer came
   service->answer(json::object());
   EXPECT_TRUE(pending());
@@ -363,7 +372,7 @@ TEST_F(endLevelDialogScore, thePartsComeFromTheScoreController) {
   EXPECT_EQ(parts.good, score.getGoodScore());
   EXPECT_EQ(parts.distance, static_cast<double>(score.getDistanceScore()));
   EXPECT_EQ(parts.coefficient, 4);
-  EXPECT_EQ(parts.total, (parts.perfect + parts.good + parts.distance) * 4);
+  EXPECT_EQ((parts.perfect + parts.good + parts.distance) * parts.coefficient, score.getScore());
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ TEST_F(standInDialogs, endDialogButtonsAnnounceTheCloseThenTheirChoice) {
     dialog.show();
     tap(game::StandInEndLevelDialog::buttonCentres()[c.button]);
     EXPECT_EQ(heard, (std::vector<std::string>{"endDialogClosed", "endDialogClosed", c.answer}));
-    dialog.close();
-    EXPECT_FALSE(dialog.isBuilt());
+    EXPECT_FALSE(dialog.isBuilt()) << "a button closes the dialog";
     EXPECT_EQ(layer.numChildren(), 0u);
   }
 }

@@ -8,6 +8,7 @@ std::vector<Picture> allPictures() {
   addFontPictures(pictures);
   addScreenPictures(pictures);
   addSlidePictures(pictures);
+  addWorldPagePictures(pictures);
   return pictures;
 }
 

@@ -20,6 +20,7 @@ void addPlayPictures(std::vector<Picture>& out);    // level pieces, buttons, di
 void addFontPictures(std::vector<Picture>& out);    // bitmap font glyph grids
 void addScreenPictures(std::vector<Picture>& out);  // title, selection, share and online screens
 void addSlidePictures(std::vector<Picture>& out);   // tutorials, introduction, end story
+void addWorldPagePictures(std::vector<Picture>& out);  // world pages, level tiles, decorations
 
 std::vector<Picture> allPictures();
 

@@ -152,8 +152,9 @@ void selectionScreens(std::vector<Picture>& out) {
     drawStar(cr, w / 2, 42, 26, true);
   });
   add(out, "worlds/common/big_star_scoring.png", 34, 36, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 16, true); });
-  add(out, "worlds/common/mini_star_on.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 12, true); });
-  add(out, "worlds/common/mini_star_off.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 12, false); });
+  // The level grid sets its three mini stars 12 points apart: each star stays within that.
+  add(out, "worlds/common/mini_star_on.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 7, true); });
+  add(out, "worlds/common/mini_star_off.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 7, false); });
   add(out, "worlds/common/bt_discover_more_games.png", 192, 64, [](cairo_t* cr, double w, double h) {
     button(cr, w, h, colors::ORANGE, Icon::PLAY, "MORE GAMES", false);
   });

@@ -17,8 +17,13 @@ std::optional<SceneEffect> sceneEffectNamed(std::string_view name) {
 
 SceneManager::SceneManager(Stage& s, Transitions& t, Input& i) : stage(s), transitions(t), input(i) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { removeAll(); }
+
+void SceneManager::removeAll() {
   for (auto& [name, target] : scenes) purgeView(*target);
+  scenes.clear();
+  queue.clear();
+  current.clear();
 }
 
 void SceneManager::registerScene(const std::string& name, Factory factory) {

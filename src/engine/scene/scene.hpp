@@ -64,6 +64,8 @@ class SceneManager {
   void purgeScene(const std::string& name);
   // Purges the scene and forgets it: the next visit builds it anew.
   void removeScene(const std::string& name);
+  // Destroys every scene, the shown one included, so that none outlives what it uses.
+  void removeAll();
 
   const std::string& currentSceneName() const { return current; }
   const std::string& previousSceneName() const { return previous; }

@@ -29,7 +29,7 @@ struct ScoreZone {
   double multiplier = 1;
 };
 
-struct LevelDefinition {
+struct LevelData {
   std::string name;  // the module name, for log lines
   std::shared_ptr<const nlohmann::json> tree;
 
@@ -53,12 +53,12 @@ struct LevelDefinition {
 
 // Checks an expanded tree: every key the loader needs, every cell's tile configuration and
 // its kind. The error names the level and the key.
-engine::Result<LevelDefinition> readLevelDefinition(nlohmann::json tree, std::string name,
+engine::Result<LevelData> readLevelData(nlohmann::json tree, std::string name,
                                                     const KindRegistry& kinds);
 
 // Reads the module afresh, with the shared fragments "worlds/tiles.json" and the world's
 // "worlds/W/furniture.json" and the game constants. A name no module has fails with
 // "no code body '<name>' was found.".
-engine::Result<LevelDefinition> loadLevelDefinition(std::string_view moduleName, const KindRegistry& kinds);
+engine::Result<LevelData> loadLevelData(std::string_view moduleName, const KindRegistry& kinds);
 
 }  // namespace game

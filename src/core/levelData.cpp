@@ -1,4 +1,4 @@
-#include "core/levelDefinition.hpp"
+#include "core/levelData.hpp"
 
 #include "blocks/kindRegistry.hpp"
 #include "core/gameConstants.hpp"
@@ -42,7 +42,7 @@ std::optional<int> wholeNumber(const nlohmann::json& value) {
   return static_cast<int>(number);
 }
 
-engine::Result<> readGrid(const nlohmann::json& tree, LevelDefinition& level, const KindRegistry& kinds) {
+engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const KindRegistry& kinds) {
   const auto size = readPoint(tree, "tileSize", "w", "h");
   if (!size || size->x <= 0 || size->y <= 0) return fault(level.name, "tileSize", "needs positive w and h");
   level.tileSize = *size;
@@ -86,7 +86,7 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelDefinition& level, co
   return {};
 }
 
-engine::Result<> readScoring(const nlohmann::json& tree, LevelDefinition& level) {
+engine::Result<> readScoring(const nlohmann::json& tree, LevelData& level) {
   const auto* footer = json::find(tree, "footer");
   if (!footer || !footer->is_object()) return fault(level.name, "footer", "is required");
   const auto* zones = json::find(tree, "scoreCoefficients");
@@ -123,13 +123,13 @@ std::optional<int> worldOfModule(std::string_view moduleName) {
 
 }  // namespace
 
-const nlohmann::json& LevelDefinition::tileConfig(int tileId) const {
+const nlohmann::json& LevelData::tileConfig(int tileId) const {
   return json()["tileConfig"][static_cast<std::size_t>(tileId - 1)];
 }
 
-engine::Result<LevelDefinition> readLevelDefinition(nlohmann::json tree, std::string name,
+engine::Result<LevelData> readLevelData(nlohmann::json tree, std::string name,
                                                     const KindRegistry& kinds) {
-  LevelDefinition level;
+  LevelData level;
   level.name = std::move(name);
   if (!tree.is_object()) return fault(level.name, "level", "is no object");
   if (auto grid = readGrid(tree, level, kinds); !grid) return engine::Error{grid.error()};
@@ -163,7 +163,7 @@ engine::Result<LevelDefinition> readLevelDefinition(nlohmann::json tree, std::st
   return level;
 }
 
-engine::Result<LevelDefinition> loadLevelDefinition(std::string_view moduleName, const KindRegistry& kinds) {
+engine::Result<LevelData> loadLevelData(std::string_view moduleName, const KindRegistry& kinds) {
   auto raw = Tools::loadFile(moduleName);
   if (!raw) return engine::Error{raw.error()};
   engine::json::Fragments fragments;
@@ -177,7 +177,7 @@ engine::Result<LevelDefinition> loadLevelDefinition(std::string_view moduleName,
   }
   auto expanded = engine::json::expand(*raw, moduleName, fragments, gameConstant);
   if (!expanded) return engine::Error{expanded.error()};
-  return readLevelDefinition(std::move(*expanded), std::string(moduleName), kinds);
+  return readLevelData(std::move(*expanded), std::string(moduleName), kinds);
 }
 
 }  // namespace game

@@ -94,19 +94,13 @@ engine::Image& EndLevelDialog::addPicture(const char* picture, float width, floa
   return image;
 }
 
-engine::Image& EndLevelDialog::addButton(nlohmann::json& configuration, const char* eventName) {
+void EndLevelDialog::addButton(const nlohmann::json& configuration, std::function<void()> clicked) {
   engine::Image& image = context.tools.loadObjectWithConfiguration(configuration, group.get());
-  const std::string name = eventName;
-  image.events().addListener("clicked", image.ownerId(), [this, name](const engine::Event&) {
-    if (name == "onShareButtonTouched") {
-      openShareScreen();
-    } else {
-      buttonReleased(name);
-    }
+  image.events().addListener("clicked", image.ownerId(), [clicked = std::move(clicked)](const engine::Event&) {
+    clicked();
     return false;
   });
   taps.push_back({image, image.x(), image.y()});
-  return image;
 }
 
 void EndLevelDialog::build(const LevelEndInfos& infos) {
@@ -137,10 +131,11 @@ void EndLevelDialog::build(const LevelEndInfos& infos) {
   finalScorePicture = addPicture("gfx/final_score.png", 140, 28, 160, LINE_Y, false);
   newBestPicture = addPicture("gfx/highscore.png", 206, 41, 160, LINE_Y, false);
   nlohmann::json& buttons = all["buttons"];
-  addButton(buttons[0], "onSelectLevel");
-  addButton(buttons[1], "onRetry");
-  addButton(buttons[2], infos.lastOfWorld ? "onSelectWorld" : "onNext");
-  addButton(buttons[3], "onShareButtonTouched");
+  addButton(buttons[0], [this] { buttonReleased("onSelectLevel"); });
+  addButton(buttons[1], [this] { buttonReleased("onRetry"); });
+  const std::string next = infos.lastOfWorld ? "onSelectWorld" : "onNext";
+  addButton(buttons[2], [this, next] { buttonReleased(next); });
+  addButton(buttons[3], [this] { openShareScreen(); });
 
   // Above the buttons, so that every touch on the content reaches the router first.
   auto& router = made.emplace<engine::Rect>(engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);

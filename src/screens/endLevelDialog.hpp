@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,7 @@ class EndLevelDialog : public engine::Owner {
 
   void build(const LevelEndInfos& infos);
   engine::Image& addPicture(const char* picture, float width, float height, float x, float y, bool visible);
-  engine::Image& addButton(nlohmann::json& configuration, const char* eventName);
+  void addButton(const nlohmann::json& configuration, std::function<void()> clicked);
   void postScore(const LevelEndInfos& infos);
   void listenToTheRankBox();
   void freeDisplay();

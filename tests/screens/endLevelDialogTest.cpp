@@ -376,3 +376,44 @@ TEST_F(endLevelDialogScore, thePartsComeFromTheScoreController) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShareScene : public engine::Scene {
+ public:
+  explicit ShareScene(engine::Event& entered) : entered(entered) {}
+  void createScene(const engine::Event& params) override { entered = params; }
+
+ private:
+  engine::Event& entered;
+};
+
+TEST_F(endLevelDialog, shareOpensTheShareScreenAndLeavesTheDialogAsItIs) {
+  engine::Event entered;
+  app.scenes().registerScene("shareScene", [&entered] { return std::make_unique<ShareScene>(entered); });
+  app.scenes().registerScene("emptyScene", [] { return std::make_unique<engine::Scene>(); });
+  app.runtime().addListener("onShareButtonTouched", {}, [this](const engine::Event&) {
+    heard.push_back("onShareButtonTouched");
+    return false;
+  });
+  open(infos(timeOnly(3000), std::nullopt, 1));
+  runToEnd();
+  const int hiddenBefore = service->hidden;
+  const std::size_t before = heard.size();
+  tap(269, BUTTONS_Y);
+  app.advance(60);
+  EXPECT_EQ(heardAfter(before), (std::vector<std::string>{"playSound:UIbuttonPushed", "onShareButtonTouched"}));
+  EXPECT_EQ(entered.getNumber("score"), 3000);
+  EXPECT_EQ(service->hidden, hiddenBefore + 1) << "the rank box is hidden";
+  EXPECT_NE(dialog.displayGroup(), nullptr);
+  EXPECT_EQ(app.scenes().currentSceneName(), "shareScene");
+  const auto callback = entered.getCallback("callback");
+  ASSERT_TRUE(callback);
+  app.scenes().gotoScene("emptyScene");
+  app.advance(2);
+  callback();
+  app.advance(10);
+  EXPECT_FALSE(app.scenes().scene("shareScene")->hasView()) << "purged 100 ms after the return";
+}
+
+}  // namespace

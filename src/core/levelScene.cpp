@@ -66,14 +66,6 @@ std::unique_ptr<engine::Scene> LevelScene::create(Context& context) {
   return std::make_unique<LevelScene>(context, play.gamecontroller, play.level, play.path);
 }
 
-void LevelScene::shutdown() {
-  buildScope.reset();
-  if (player) player->destroy(false);
-  player.reset();
-  levelTitleFont.reset();
-  context.app.runtime().removeListenersOf(ownerId());
-  shutDown = true;
-}
 
 void LevelScene::createScene(const engine::Event&) {
   context.app.scenes().removeScene("worldSelectionScene");
@@ -260,7 +252,6 @@ void LevelScene::onSystem(const engine::Event& system) {
 }
 
 void LevelScene::destroyScene() {
-  if (shutDown) return;  // the App is ending after the game context
   auto& bus = context.app.runtime();
   bus.dispatch(engine::Event("stopBackgroundMusic"));
   if (!controller.isGameEnded) {

@@ -36,9 +36,6 @@ class LevelScene : public engine::Scene, public engine::Listener {
   // The scene of the context's play.
   static std::unique_ptr<engine::Scene> create(Context& context);
 
-  // Ends the play before the modules it uses go, at the end of the run; nothing runs after.
-  void shutdown();
-
   void createScene(const engine::Event& params) override;
   void enterScene(const engine::Event& params) override;
   void destroyScene() override;
@@ -77,7 +74,6 @@ class LevelScene : public engine::Scene, public engine::Listener {
   engine::Ref<engine::Group> levelTitleGroup;
   engine::Ref<engine::DisplayObject> loadingSprite;
   std::unique_ptr<engine::Owner> buildScope;  // the build step's listeners, ended by clear
-  bool shutDown = false;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "core/context.hpp"
 #include "core/draggableHandler.hpp"
 #include "core/levelLoader.hpp"
-#include "core/levelScene.hpp"
 #include "core/pathWriter.hpp"
 #include "core/scoreController.hpp"
 
@@ -93,9 +92,6 @@ Play::Play(Context& context)
   context.pathWriter.setIsPlaying([this] { return gamecontroller.isPlaying(); });
 }
 
-Play::~Play() {
-  context.pathWriter.setIsPlaying(nullptr);
-  if (auto* scene = dynamic_cast<LevelScene*>(context.app.scenes().scene(LevelScene::NAME))) scene->shutdown();
-}
+Play::~Play() { context.pathWriter.setIsPlaying(nullptr); }
 
 }  // namespace game

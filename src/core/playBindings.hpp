@@ -99,7 +99,7 @@ class WriterPlayPath : public PlayPath {
 class Play {
  public:
   explicit Play(Context& context);
-  // Lets the level scene drop its ball while the modules it touches still exist.
+  // The path writer outlives the controller it asks.
   ~Play();
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;

@@ -1,9 +1,6 @@
-// The scoring screen over a level whose try ended with every orb picked. `setInfos` builds it
-// hidden and posts the try's score; `show` counts the score up step by step (PERFECT, GOOD,
-// time bonus, multiplier) while stamping each star the running score passes strictly, and ends
-// on the final-score or new-best picture. Its own touch router sends touches near a button to
-// that button and takes a release elsewhere as a skip. `close` frees everything, and nothing
-// of the count-up (step, transition, sound) runs afterwards. Not a modal dialog.
+// The scoring screen after a try with every orb picked: built hidden and posting the score, then
+// counting the score up step by step, stamping each star the running score passes strictly. Its
+// own touch router feeds the buttons; `close` frees it, and nothing of the count-up runs after.
 #pragma once
 
 #include "core/font.hpp"

@@ -1,7 +1,6 @@
-// The pause menu over a level: continue, load the player's best solution, sound on/off, load
-// the designer's solution, quit to level selection. Loading asks for confirmation first; a
-// confirmed load resets the try ("onRetry"), closes the box and the dialog, lays the blocks out
-// and then sends "loadingSolution", in that order.
+// The pause menu over a level: continue, the player's or the designer's solution, sound, quit.
+// A confirmed load always goes: "onRetry", the box closes, the dialog closes, the blocks are
+// laid out, "loadingSolution".
 #pragma once
 
 #include "screens/buttonSprite.hpp"

@@ -53,6 +53,7 @@ ControllerFixture::ControllerFixture() {
 }
 
 ControllerFixture::~ControllerFixture() {
+  secondBall.reset();
   app.scenes().gotoScene("emptyScene");
   app.advance();
   app.scenes().removeScene(game::LevelScene::NAME);
@@ -92,6 +93,21 @@ void ControllerFixture::pick(FakeOrb& orb, const char* type) {
 }
 
 void ControllerFixture::moveBall(float x, float y) { ball().view()->setPosition(x, y); }
+
+game::Ball& ControllerFixture::addSecondBall(float x, float y) {
+  secondBall = std::make_unique<game::Ball>(context, *scene().playGroup());
+  secondBall->view()->setPosition(x, y);
+  secondBall->body()->setActive(true);
+  controller.addPlayer(*secondBall);
+  return *secondBall;
+}
+
+void ControllerFixture::leaveLevel() {
+  app.runtime().dispatch(engine::Event("onMustClear"));
+  app.scenes().gotoScene("emptyScene");
+  app.advance();
+  app.scenes().purgeScene(game::LevelScene::NAME);
+}
 
 std::vector<std::string> ControllerFixture::heardNamed(const std::string& name) const {
   std::vector<std::string> sounds;

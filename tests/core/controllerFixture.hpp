@@ -7,6 +7,7 @@
 #include "core/playBindings.hpp"
 #include "support/playFixture.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ class ControllerFixture : public PlayFixture {
   void launchAndRelease();
   void pick(FakeOrb& orb, const char* type = "GOOD");
   void moveBall(float x, float y);
+  // A second ball in play at (x, y), as a multiball split makes one.
+  game::Ball& addSecondBall(float x, float y);
+  // Clears the play and leaves the level scene, so that the next openLevel builds it afresh.
+  void leaveLevel();
   std::vector<std::string> heardNamed(const std::string& name) const;
   bool heard(const std::string& name, const std::string& sound = {}) const;
   void forget() { events.clear(); }
@@ -64,6 +69,7 @@ class ControllerFixture : public PlayFixture {
   game::ScoreController& score = context.scoreController;
   game::GameController& controller = context.play.gamecontroller;
   FakeTutorials tutorials{app};
+  std::unique_ptr<game::Ball> secondBall;
   // (name, sound) of every bus event the play sends, in order.
   std::vector<std::pair<std::string, std::string>> events;
 };

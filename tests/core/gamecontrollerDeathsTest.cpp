@@ -118,10 +118,7 @@ TEST_F(gamecontrollerDeaths, aHazardKillsWithoutCountingTowardTheOffer) {
 TEST_F(gamecontrollerDeaths, twoBallsOneLostPlaysOnUntilTheOtherIsLost) {
   openLevel("1-1");
   launchAndRelease();
-  game::Ball second(context, *scene().playGroup());
-  second.view()->setPosition(100, 200);
-  second.body()->setActive(true);
-  controller.addPlayer(second);
+  game::Ball& second = addSecondBall(100, 200);
   second.view()->setPosition(100, 420);
   app.advance();
   EXPECT_TRUE(second.isDying());
@@ -158,10 +155,7 @@ TEST_F(gamecontrollerDeaths, theOfferOfTheDesignersSolution) {
     app.advance();
     EXPECT_EQ(controller.freeSolutionOffer(), nullptr);
     if (c.finishedBefore) context.databaseHelper.deleteEveryThingLevel(c.levelId);
-    app.runtime().dispatch(engine::Event("onMustClear"));
-    app.scenes().gotoScene("emptyScene");
-    app.advance();
-    app.scenes().purgeScene(game::LevelScene::NAME);
+    leaveLevel();
   }
 }
 
@@ -182,6 +176,18 @@ TEST_F(gamecontrollerDeaths, theOfferComesAgainAndLaysOutTheSolutionWhenConfirme
   EXPECT_EQ(controller.freeSolutionOffer(), nullptr);
 }
 
+TEST_F(gamecontrollerDeaths, aMultiballLossPastTheThresholdStillBringsTheOffer) {
+  writeBarrierLevel("1-2");
+  openLevel("1-2");
+  launchAndRelease();
+  addSecondBall(100, 420);
+  app.advance(3);  // the exploding second ball counts on every frame
+  moveBall(160, 420);
+  ASSERT_TRUE(advanceUntil([this] { return heard("endPlay"); }, 120));
+  EXPECT_NE(controller.freeSolutionOffer(), nullptr);
+  EXPECT_EQ(controller.nbRetryOnDead(), 0);
+}
+
 TEST_F(gamecontrollerDeaths, theHelpPictureComesAfterTheFirstThreeLossesOnEarlyLevels) {
   struct HelpCase {
     const char* levelId;
@@ -198,10 +204,7 @@ TEST_F(gamecontrollerDeaths, theHelpPictureComesAfterTheFirstThreeLossesOnEarlyL
     }
     EXPECT_EQ(seen, c.expected) << c.levelId;
     EXPECT_EQ(controller.shownIngameHelp(), c.expected) << c.levelId;
-    app.runtime().dispatch(engine::Event("onMustClear"));
-    app.scenes().gotoScene("emptyScene");
-    app.advance();
-    app.scenes().purgeScene(game::LevelScene::NAME);
+    leaveLevel();
   }
 }
 

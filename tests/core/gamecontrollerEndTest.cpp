@@ -80,10 +80,7 @@ TEST_F(gamecontrollerEnd, orbsLeftAndAHoleResetTheTryWithoutADialog) {
 TEST_F(gamecontrollerEnd, twoBallsMultiplyBothHolesAndShowNoCombo) {
   openLevel("1-1");
   launchAndRelease();
-  game::Ball second(context, *scene().playGroup());
-  second.view()->setPosition(100, 200);
-  second.body()->setActive(true);
-  controller.addPlayer(second);
+  game::Ball& second = addSecondBall(100, 200);
   pick(orb);
   second.view()->setPosition(HOLE_X2, 530);
   app.advance();
@@ -104,10 +101,9 @@ TEST_F(gamecontrollerEnd, aBallOutsideEveryZoneCountsOnce) {
   EXPECT_TRUE(controller.endLevelDialog().isBuilt()) << "no blast to wait for";
 }
 
-// The score of the one-orb finish through the four hole, which is the same on every run.
-double finishScore() {
-  struct Run : ControllerFixture {
-  } run;
+// The one-orb finish of 1-1 through the four hole, whose score is the same on every run, up to
+// the dialog; false when the dialog did not open.
+bool playFinish(ControllerFixture& run) {
   run.openLevel("1-1");
   run.launchAndRelease();
   run.app.advance(5);
@@ -115,7 +111,12 @@ double finishScore() {
   run.pick(orb);
   run.moveBall(HOLE_X4, 530);
   run.app.advance();
-  run.advanceUntil([&run] { return run.controller.endLevelDialog().isBuilt(); }, 120);
+  return run.advanceUntil([&run] { return run.controller.endLevelDialog().isBuilt(); }, 120);
+}
+
+double finishScore() {
+  ControllerFixture run;
+  playFinish(run);
   return run.score.getScore();
 }
 
@@ -128,19 +129,11 @@ TEST_F(gamecontrollerEnd, starsCountOnlyThresholdsTheScoreExceeds) {
   };
   const Case cases[] = {{{s / 4, s, s * 2}, 1}, {{s / 4, s - 1, s * 2}, 2}, {{s - 1, s - 1, s - 1}, 3}, {{s, s, s}, 0}};
   for (const auto& c : cases) {
-    struct Run : ControllerFixture {
-    } run;
+    ControllerFixture run;
     nlohmann::json copy = run.readLevel("1-1");
     copy["stars"] = c.stars;
     run.writeLevel(1, "1-1", copy);
-    run.openLevel("1-1");
-    run.launchAndRelease();
-    run.app.advance(5);
-    FakeOrb orb(100);
-    run.pick(orb);
-    run.moveBall(HOLE_X4, 530);
-    run.app.advance();
-    ASSERT_TRUE(run.advanceUntil([&run] { return run.controller.endLevelDialog().isBuilt(); }, 120));
+    ASSERT_TRUE(playFinish(run));
     ASSERT_EQ(run.score.getScore(), s);
     EXPECT_EQ(run.controller.endLevelDialog().infos()->stars, c.expected) << c.stars[0] << " " << c.stars[1];
   }
@@ -153,18 +146,10 @@ TEST_F(gamecontrollerEnd, onlyABetterScoreIsStored) {
     bool replaced;
   };
   for (const Case c : {Case{s + 1, false}, Case{s, false}, Case{s - 1, true}}) {
-    struct Run : ControllerFixture {
-    } run;
+    ControllerFixture run;
     run.context.databaseHelper.persistHighScore("1-1", c.stored, 0);
     run.context.databaseHelper.setOrUpdateSolution("1-1", "id:1;x:8;y:8");
-    run.openLevel("1-1");
-    run.launchAndRelease();
-    run.app.advance(5);
-    FakeOrb orb(100);
-    run.pick(orb);
-    run.moveBall(HOLE_X4, 530);
-    run.app.advance();
-    ASSERT_TRUE(run.advanceUntil([&run] { return run.controller.endLevelDialog().isBuilt(); }, 120));
+    ASSERT_TRUE(playFinish(run));
     EXPECT_EQ(run.controller.endLevelDialog().infos()->previousHighScore, c.stored);
     EXPECT_EQ(run.context.databaseHelper.getHighScore("1-1"), formatNumber(c.replaced ? s : c.stored)) << c.stored;
     EXPECT_EQ(run.context.databaseHelper.getLevelSolution("1-1") != "id:1;x:8;y:8", c.replaced) << c.stored;

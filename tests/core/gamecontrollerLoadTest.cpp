@@ -114,10 +114,7 @@ TEST_F(gamecontrollerLoad, clearCancelsTheRevealAndTheTutorial) {
 
 TEST_F(gamecontrollerLoad, eachEventIsHandledOnceAfterAClearAndARebuild) {
   openLevel("1-1");
-  app.runtime().dispatch(engine::Event("onMustClear"));
-  app.scenes().gotoScene("emptyScene");
-  app.advance();
-  app.scenes().purgeScene(game::LevelScene::NAME);
+  leaveLevel();
   openLevel("1-1");
   forget();
   app.runtime().dispatch(engine::Event("changingLevel").set("level", "1-2").set("world", 1));

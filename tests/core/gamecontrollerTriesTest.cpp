@@ -150,10 +150,7 @@ TEST_F(gamecontrollerTries, backKeyTable) {
       EXPECT_EQ(handled, c.handled[i]) << c.name << " key " << i;
     }
     EXPECT_EQ(heard("onPause"), c.paused) << c.name;
-    app.runtime().dispatch(engine::Event("onMustClear"));
-    app.scenes().gotoScene("emptyScene");
-    app.advance();
-    app.scenes().purgeScene(game::LevelScene::NAME);
+    leaveLevel();
   }
 }
 

@@ -29,7 +29,8 @@ Context::Context(engine::App& app)
       draggableHandler(*this),
       levelLoader(*this),
       scoreController(*this),
-      pathWriter(*this) {
+      pathWriter(*this),
+      play(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
   registerTriggerableKinds(kinds);

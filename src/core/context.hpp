@@ -13,6 +13,7 @@
 #include "core/keyValueStorage.hpp"
 #include "core/levelLoader.hpp"
 #include "core/pathWriter.hpp"
+#include "core/playBindings.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
@@ -73,6 +74,7 @@ class Context {
   PathWriter pathWriter;
   LoaderQueries loaderQueries{levelLoader};
   PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
+  Play play;  // last: the game controller on the modules above
 };
 
 }  // namespace game

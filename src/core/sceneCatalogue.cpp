@@ -1,6 +1,7 @@
 #include "core/sceneCatalogue.hpp"
 
 #include "core/context.hpp"
+#include "core/levelScene.hpp"
 #include "engine/scene/scene.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/mainScene.hpp"
@@ -19,6 +20,7 @@ void registerScenes(engine::SceneManager& scenes, Context& context) {
   scenes.registerScene(LEVEL_SELECTION_SCENE, [&context] {
     return std::make_unique<LevelSelectionScene>(context, nativeScreenServices(context));
   });
+  scenes.registerScene(LevelScene::NAME, [&context] { return LevelScene::create(context); });
 }
 
 }  // namespace game

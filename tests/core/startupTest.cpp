@@ -156,11 +156,11 @@ TEST_F(startup, aSaveFileThatCannotOpenStopsTheStart) {
   EXPECT_EQ(app.scenes().currentSceneName(), "");
 }
 
-TEST_F(startup, theDebugStartWaitsForTheLevelScene) {
-  testing_support::LogCapture log;
+TEST_F(startup, theDebugStartOpensTheLevelScene) {
   ASSERT_TRUE(boot.run({.documentsFolder = folder.path(), .debugLevel = "2-7"}));
-  EXPECT_EQ(log.countContaining("level scene is not available yet"), 1u);
-  EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName());
+  EXPECT_EQ(app.scenes().currentSceneName(), "levelScene");
+  EXPECT_EQ(context.gameConfiguration.runtimeConfiguration.currentLevel, "2-7");
+  EXPECT_EQ(context.gameConfiguration.runtimeConfiguration.selectedWorld, 2);
 }
 
 struct LinkCase {

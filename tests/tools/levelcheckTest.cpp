@@ -1,0 +1,104 @@
+#include "levelcheck/levelRun.hpp"
+
+#include "engine/sprite/sheetFixture.hpp"
+#include "support/tempResources.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using testing_support::SetSpec;
+
+// The test levels with the sheets their play needs, in a throw-away resource folder.
+class levelcheck : public ::testing::Test {
+ protected:
+  levelcheck() {
+    std::filesystem::copy(std::filesystem::path(QUORZEL_TEST_DATA_DIR) / "levels", resources.path(),
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::pair<const char*, std::vector<SetSpec>>> sheets = {
+        {"sprites.ball", {{"idle", 1}, {"explosed", 15}}},
+        {"sprites.launcher", {{"launcher", 61}}},
+        {"sprites.blast", {{"blast_x2", 4}, {"blast_x4", 4}}},
+        {"sprites.combos", {{"x2_combo", 4}, {"x4_combo", 4}}},
+        {"sprites.laser", {{"red", 1}, {"green", 1}, {"hit", 2}}},
+        {"sprites.laser_light", {{"laser_light", 2, 0}}},
+        {"sprites.item", {{"item", 2, 0}}},
+        {"sprites.spikes", {{"spikes", 1}}},
+        {"sprites.orb_blowup", {{"blowup", 2}}},
+        {"sprites.loading", {{"loading", 2, 0}}},
+        {"sprites.selector", {{"selector", 2, 0}}},
+        {"sprites.selector_rotate", {{"selector_rotate", 2, 0}}},
+    };
+    for (const auto& [name, sets] : sheets) testing_support::writeSheet(resources, name, 500, sets);
+    resources.writePng("gfx/score_numbers.png", 100, 60);
+    resources.writePng("gfx/number_loading.png", 125, 50);
+  }
+  nlohmann::json level(const std::string& levelId) const {
+    std::ifstream file(resources.path() / "worlds" / "1" / (levelId + ".json"));
+    return nlohmann::json::parse(file);
+  }
+  ::levelcheck::RunOptions options(int frames = 600) const {
+    return {frames, {}, scratch.path(), std::nullopt};
+  }
+
+  testing_support::TempResources resources;
+  testing_support::TempFolder scratch;
+};
+
+TEST_F(levelcheck, aLevelWithOrbsLeftEndsItsTryUnfinished) {
+  const auto result = ::levelcheck::runLevel("1-1", options());
+  ASSERT_TRUE(result.loaded);
+  EXPECT_FALSE(result.finished);
+  EXPECT_GT(result.frames, 22) << "the launch takes 22 frames before the ball moves";
+  EXPECT_LT(result.frames, 600) << "the barrier line or a hole ends the try";
+  EXPECT_EQ(::levelcheck::formatResult("1-1", result),
+            "1-1 finished=false score=0 stars=0 frames=" + std::to_string(result.frames));
+}
+
+TEST_F(levelcheck, aLevelWithNothingToPickFinishesThroughAHole) {
+  nlohmann::json open = level("1-2");
+  open["nbPickable"] = 0;
+  resources.write("worlds/1/1-5.json", open.dump());
+  const auto result = ::levelcheck::runLevel("1-5", options());
+  ASSERT_TRUE(result.loaded);
+  EXPECT_TRUE(result.finished);
+  EXPECT_GT(result.score, 0);
+  const int expected = (result.score > 2000) + (result.score > 7000) + (result.score > 14000);
+  EXPECT_EQ(result.stars, expected) << "stars of the level's thresholds 2000, 7000, 14000";
+}
+
+TEST_F(levelcheck, theFrameBudgetStopsAPlay) {
+  const auto result = ::levelcheck::runLevel("1-1", options(10));
+  ASSERT_TRUE(result.loaded);
+  EXPECT_FALSE(result.finished);
+  EXPECT_EQ(result.frames, 10);
+}
+
+TEST_F(levelcheck, aLevelThatCannotBeLoadedIsReported) {
+  resources.write("worlds/1/1-6.json", "{");
+  EXPECT_FALSE(::levelcheck::runLevel("1-6", options()).loaded);
+  EXPECT_FALSE(::levelcheck::runLevel("1-7", options()).loaded) << "no such module";
+}
+
+TEST_F(levelcheck, onlyLevelIdsOfTheCatalogueAreAccepted) {
+  struct Case {
+    const char* id;
+    bool accepted;
+  };
+  for (const Case c : {Case{"1-1", true}, Case{"4-24", true}, Case{"1-4-old", true}, Case{"4-25", false},
+                       Case{"5-1", false}, Case{"1-0", false}, Case{"../1-1", false}, Case{"1-1.json", false}}) {
+    EXPECT_EQ(::levelcheck::worldOfLevel(c.id).has_value(), c.accepted) << c.id;
+  }
+}
+
+TEST_F(levelcheck, aGivenArrangementIsLaidOut) {
+  auto run = options(5);
+  run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:200;y:216"};
+  EXPECT_TRUE(::levelcheck::runLevel("1-1", run).loaded);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "levelRun.hpp"
+
+#include "core/context.hpp"
+#include "core/levelIds.hpp"
+#include "core/levelScene.hpp"
+#include "engine/core/log.hpp"
+
+#include <fmt/format.h>
+
+#include <regex>
+
+namespace levelcheck {
+namespace {
+
+std::optional<std::string> arrangementText(const RunOptions& options, game::Context& context) {
+  switch (options.arrangement.kind) {
+    case Arrangement::Kind::DESIGNER: return context.levelLoader.getCurrentLevelEditorSolution();
+    case Arrangement::Kind::PLAYER: return options.playerSolution;
+    case Arrangement::Kind::GIVEN: return options.arrangement.blockPositions;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> worldOfLevel(const std::string& levelId) {
+  static const std::regex FORM("([1-4])-([0-9]{1,2})(-old)?");
+  std::smatch match;
+  if (!std::regex_match(levelId, match, FORM)) return std::nullopt;
+  const int world = std::stoi(match[1].str());
+  const int level = std::stoi(match[2].str());
+  if (level < 1 || level > game::levelsInWorld(world)) return std::nullopt;
+  return world;
+}
+
+RunResult runLevel(const std::string& levelId, const RunOptions& options) {
+  RunResult result;
+  const auto world = worldOfLevel(levelId);
+  if (!world) return result;
+  engine::App app;
+  game::Context context(app);
+  if (!context.openStorage(options.scratchFolder)) return result;
+  app.scenes().registerScene(game::LevelScene::NAME, [&context] { return game::LevelScene::create(context); });
+  auto& runtime = context.gameConfiguration.runtimeConfiguration;
+  runtime.selectedWorld = *world;
+  runtime.currentLevel = levelId;
+  app.scenes().gotoScene(game::LevelScene::NAME);
+  game::GameController& controller = context.play.gamecontroller;
+  app.advance(static_cast<int>(game::GameController::REVEAL_FRAMES) + 1);
+  if (controller.currentLevelId() != levelId || !context.levelLoader.definition()) return result;
+  result.loaded = true;
+
+  if (const auto text = arrangementText(options, context)) {
+    context.levelLoader.setBlockPosition(game::unserializeSimpleTable(*text));
+  }
+  bool tryEnded = false;
+  app.runtime().addListener("endPlay", {}, [&tryEnded](const engine::Event&) {
+    tryEnded = true;
+    return false;
+  });
+  app.runtime().dispatch(engine::Event("launch"));
+  while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
+    app.advance();
+    ++result.frames;
+  }
+  result.finished = controller.isDialogShown();
+  if (result.finished) {
+    result.score = context.scoreController.getScore();
+    result.stars = context.levelLoader.getNbStars(result.score);
+  }
+  return result;
+}
+
+std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
+  engine::App app;
+  game::Context context(app);
+  if (!context.openStorage()) return std::nullopt;
+  return context.databaseHelper.getLevelSolution(levelId);
+}
+
+std::string formatResult(const std::string& levelId, const RunResult& result) {
+  return fmt::format("{} finished={} score={} stars={} frames={}", levelId, result.finished,
+                     game::formatNumber(result.score), result.stars, result.frames);
+}
+
+}  // namespace levelcheck

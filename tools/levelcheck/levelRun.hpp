@@ -1,0 +1,44 @@
+// One headless play of a level: load it, lay out an arrangement, launch, and play until the try
+// ends or the frame budget runs out. Each run has its own App and game context on a throw-away
+// save file, so no run changes the player's progress or the next run.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace levelcheck {
+
+struct Arrangement {
+  enum class Kind { DESIGNER, PLAYER, GIVEN };
+  Kind kind = Kind::DESIGNER;
+  std::string blockPositions;  // for GIVEN
+};
+
+struct RunResult {
+  bool loaded = false;
+  bool finished = false;
+  double score = 0;
+  int stars = 0;
+  int frames = 0;
+};
+
+struct RunOptions {
+  int maxFrames = 3600;
+  Arrangement arrangement;
+  std::filesystem::path scratchFolder;  // the run's save file goes here
+  std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
+};
+
+// "W-L" (or "W-L-old"): the world and the id, or nothing for text that names no level.
+std::optional<int> worldOfLevel(const std::string& levelId);
+
+RunResult runLevel(const std::string& levelId, const RunOptions& options);
+
+// The player's stored arrangement of the level, read from the user's save file.
+std::optional<std::string> storedPlayerSolution(const std::string& levelId);
+
+// "1-3 finished=true score=12040 stars=2 frames=412"
+std::string formatResult(const std::string& levelId, const RunResult& result);
+
+}  // namespace levelcheck

@@ -3,6 +3,7 @@
 #include "engine/audio/openAudio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
+#include "triggerables/triggerableKinds.hpp"
 
 #include <ctime>
 
@@ -32,6 +33,7 @@ Context::Context(engine::App& app)
       play(*this) {
   gameConfiguration.settings = BuildSettings::read();
   registerBlockKinds(kinds);
+  registerTriggerableKinds(kinds);
 }
 
 bool Context::openStorage(const std::filesystem::path& documentsFolder) {

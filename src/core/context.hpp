@@ -5,6 +5,7 @@
 
 #include "blocks/blockIndex.hpp"
 #include "blocks/kindRegistry.hpp"
+#include "blocks/playPorts.hpp"
 #include "core/databaseHelper.hpp"
 #include "core/draggableHandler.hpp"
 #include "core/font.hpp"
@@ -71,6 +72,8 @@ class Context {
   LevelLoader levelLoader;
   ScoreController scoreController;
   PathWriter pathWriter;
+  LoaderQueries loaderQueries{levelLoader};
+  PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
   Play play;  // last: the game controller on the modules above
 };
 

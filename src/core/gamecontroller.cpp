@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 13> BUS_EVENTS = {
 
 GameController::GameController(Context& context, PlayLevel& level, PlayScore& score,
                                PlayDragging& dragging)
-    : context(context), level(level), score(score), dragging(dragging),
+    : context(context), level(level), score(score), dragging(dragging), endDialog(context),
       scope(std::make_unique<engine::Owner>()) {
   for (const std::string_view name : BUS_EVENTS) context.app.runtime().addListener(name, *this);
 }

@@ -11,7 +11,8 @@
 #include "engine/core/owner.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/transition/transitions.hpp"
-#include "screens/standInDialogs.hpp"
+#include "screens/endLevelDialog.hpp"
+#include "screens/pauseDialog.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -92,8 +93,8 @@ class GameController : public engine::Owner, public engine::Listener {
   engine::SpriteGroup* starLight() const { return glow.get(); }
   engine::DisplayObject* fallableLimit() const;
   ConfirmDialog* freeSolutionOffer() const;
-  StandInPauseDialog* pauseDialog() const { return pause.get(); }
-  StandInEndLevelDialog& endLevelDialog() { return endDialog; }
+  PauseDialog* pauseDialog() const { return pause.get(); }
+  EndLevelDialog& endLevelDialog() { return endDialog; }
   engine::DisplayObject* tutorialHandler() const { return tutorial.get(); }
   engine::DisplayObject* tutorialView() const { return endStory.get(); }
 
@@ -201,9 +202,9 @@ class GameController : public engine::Owner, public engine::Listener {
   engine::Ref<Ball> lastDeadPlayer;
   engine::Ref<engine::Rect> whiteSquare;
   engine::Ref<engine::DisplayObject> endStory;
-  engine::Ref<StandInPauseDialog> pause;
+  engine::Ref<PauseDialog> pause;
   engine::Ref<engine::DisplayObject> offer;
-  StandInEndLevelDialog endDialog;
+  EndLevelDialog endDialog;
   std::optional<PendingLoad> pendingLoad;
   std::unique_ptr<engine::Owner> scope;  // owns the calls of the current play
   std::mt19937 random{std::random_device{}()};

@@ -151,9 +151,11 @@ void GameController::onAnimationEnded(const engine::Event& frame) {
 void GameController::showEndLevelDialog(int stars, const std::string& positions) {
   context.googleAPIHelper.hideAd();
   const bool lastOfWorld = getLevelNumber(levelId, worldId).value_or(0) >= 25;
-  endDialog.setInfos(levelId, score, bestScore, stars, lastOfWorld, positions + "_" + std::to_string(stars));
+  endDialog.setInfos({levelId, score.getScore(), bestScore.value_or(0), stars, lastOfWorld,
+                      positions + "_" + std::to_string(stars)},
+                     tryScoreOf(context.scoreController));
   if (engine::Group* parent = displayGroup.get()) {
-    if (auto group = endDialog.takeDisplayGroup()) parent->add(std::move(group));
+    if (engine::Group* group = endDialog.displayGroup()) parent->reparent(*group);
   }
   endDialog.show();
   hideRetryHelp();

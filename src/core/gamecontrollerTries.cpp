@@ -61,7 +61,7 @@ void GameController::onPause() {
   if (dialogShown || paused) return;
   engine::Group* parent = displayGroup.get();
   if (!parent) parent = &context.app.stage().topLevel();
-  auto& dialog = StandInPauseDialog::createNew(*parent, context.modalDialogs);
+  auto& dialog = PauseDialog::createNew(*parent, context);
   pause = dialog;
   freezePlayers();
   dialog.events().addListener("dialogClosed", scopeId(), [this](const engine::Event&) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
+#include "screens/optionDialog.hpp"
 #include "screens/selectionParts.hpp"
 #include "screens/worldSelectionScene.hpp"
 
@@ -9,12 +10,6 @@ namespace game {
 namespace {
 
 constexpr const char* SHARE_SCENE = "shareScene";
-
-// Until the option dialog is built, the options open its dimmed, empty base.
-ModalDialog& createOptionDialogStandIn(Context& context, engine::Group& view) {
-  constexpr double OPTION_DIALOG_ALPHA = 192;
-  return view.emplace<ModalDialog>(context.modalDialogs, true, OPTION_DIALOG_ALPHA);
-}
 
 nlohmann::json buttonConfiguration(const char* image, const char* pressed, float x) {
   return {{"img", image}, {"clickedImage", pressed}, {"width", 79}, {"height", 82},
@@ -210,7 +205,7 @@ void MainScene::onOptionButtonTouched() {
       slide(mirror, MIRROR_REST, SWAP_MS);
       playSound("quibBoo");
     });
-    optionDialog = createOptionDialogStandIn(context, view());
+    optionDialog = OptionDialog::createNew(view(), context);
     for (auto* ref : {&more, &scoreflex, &share, &mascot, &closeOptions, &mirror}) {
       if (auto* object = ref->get()) object->toFront();
     }

@@ -171,9 +171,9 @@ TEST_F(gamecontrollerEnd, closingTheDialogThenNextLoadsTheNextLevelInPlace) {
   finishThrough(HOLE_X4);
   waitForDialog();
   forget();
-  const engine::Point next = game::StandInEndLevelDialog::buttonCentres()[2];
+  const engine::Point next{196, 425};  // the dialog's next button
   app.input().touch(0, engine::TouchPhase::BEGAN, next.x, next.y, app.now());
-  EXPECT_FALSE(controller.isDialogShown());
+  EXPECT_TRUE(controller.isDialogShown()) << "only a completed tap closes the dialog";
   app.input().touch(0, engine::TouchPhase::ENDED, next.x, next.y, app.now());
   EXPECT_TRUE(heard("changingLevel"));
   EXPECT_EQ(context.gameConfiguration.runtimeConfiguration.currentLevel, "1-2");

@@ -77,7 +77,7 @@ TEST_F(gamecontrollerTries, pauseFreezesTheBallAndTheCloseFreesIt) {
   EXPECT_TRUE(controller.isPaused());
   EXPECT_FALSE(ball().body()->isActive());
   app.runtime().dispatch(engine::Event("onPause"));  // ignored while paused
-  controller.pauseDialog()->pressContinue();
+  controller.pauseDialog()->close();  // Continue
   EXPECT_FALSE(controller.isPaused());
   EXPECT_TRUE(ball().body()->isActive());
   EXPECT_TRUE(heard("onResume"));
@@ -103,7 +103,7 @@ TEST_F(gamecontrollerTries, aPauseWhileArrangingLeavesTheBodiesAlone) {
   app.runtime().dispatch(engine::Event("onPhysicsResume"));
   app.runtime().dispatch(engine::Event("onPause"));
   ASSERT_NE(controller.pauseDialog(), nullptr);
-  controller.pauseDialog()->pressContinue();
+  controller.pauseDialog()->close();  // Continue
   EXPECT_FALSE(controller.isPaused());
   EXPECT_TRUE(heard("onResume"));
 }

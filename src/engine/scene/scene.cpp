@@ -115,6 +115,7 @@ void SceneManager::finish(const std::string& from, const std::string& to, const 
   if (Scene* toScene = scene(to)) toScene->enterScene(params);
   changing = false;
   input.setEnabled(true);
+  removedScenes.clear();
   if (!queue.empty()) {
     Pending next = std::move(queue.front());
     queue.pop_front();
@@ -146,7 +147,12 @@ void SceneManager::removeScene(const std::string& name) {
     return;
   }
   purgeScene(name);
-  scenes.erase(name);
+  // A scene may remove itself from one of its own events: its object goes at the end of the
+  // change, not while its method still runs.
+  auto node = scenes.extract(name);
+  if (changing) {
+    removedScenes.push_back(std::move(node.mapped()));
+  }
 }
 
 }  // namespace engine

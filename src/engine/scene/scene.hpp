@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -89,6 +90,7 @@ class SceneManager {
   std::map<std::string, Factory> factories;
   std::map<std::string, std::unique_ptr<Scene>> scenes;
   std::deque<Pending> queue;
+  std::vector<std::unique_ptr<Scene>> removedScenes;
   std::string current;
   std::string previous;
   bool changing = false;

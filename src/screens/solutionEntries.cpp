@@ -1,0 +1,44 @@
+#include "screens/solutionEntries.hpp"
+
+#include "screens/levelSolutions.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+namespace {
+
+std::optional<int> wholeId(const SimpleRecord& entry) {
+  const auto id = entry.find("id");
+  if (id == entry.end() || std::trunc(id->second) != id->second ||
+      std::abs(id->second) > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(id->second);
+}
+
+}  // namespace
+
+UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level) {
+  UsableSolution usable;
+  for (auto& entry : unserializeSimpleTable(text)) {
+    const auto id = wholeId(entry);
+    const BlockMobility may = id ? level.mobility(*id) : BlockMobility{};
+    const bool place = may.draggable && entry.contains("x") && entry.contains("y");
+    const bool angle = may.rotatable && entry.contains("angle");
+    if (!place && !angle) {
+      ++usable.dropped;
+      continue;
+    }
+    SimpleRecord kept{{"id", *id}};
+    if (place) {
+      kept["x"] = entry["x"];
+      kept["y"] = entry["y"];
+    }
+    if (angle) kept["angle"] = entry["angle"];
+    usable.entries.push_back(std::move(kept));
+  }
+  return usable;
+}
+
+}  // namespace game

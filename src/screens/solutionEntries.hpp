@@ -1,0 +1,23 @@
+// A stored or shipped block arrangement turned into entries that can be laid out on the level
+// on show: an entry needs an id and a place (x and y) or an angle, and keeps only what its
+// block may do (a place for a draggable block, an angle for a rotatable one).
+#pragma once
+
+#include "core/simpleTable.hpp"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class LevelSolutions;
+
+struct UsableSolution {
+  std::vector<SimpleRecord> entries;
+  std::size_t dropped = 0;  // entries left out as malformed or for blocks that cannot move
+};
+
+UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level);
+
+}  // namespace game

@@ -1,0 +1,174 @@
+// The shipped levels of world 1 read back from the build's resource folder, fragments and
+// constants expanded: every cell has a configuration of a known kind, every sheet, set and
+// picture named exists, every polygon is convex with at most 8 points, the orbs match
+// nbPickable, the stars ascend and the designer's solution moves only movable blocks.
+#include "core/context.hpp"
+#include "core/levelData.hpp"
+#include "core/levelLoader.hpp"
+#include "core/simpleTable.hpp"
+#include "engine/json/values.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace values = engine::json;
+using nlohmann::json;
+
+const fs::path RES = QUORZEL_RESOURCE_DIR;
+nlohmann::json readFile(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+// "sprites.ball" -> sprites/ball.json; "worlds.1.sprites.character" -> worlds/1/sprites/character.json
+fs::path sheetPath(std::string name) {
+  for (auto& c : name) c = c == '.' ? '/' : c;
+  return RES / (name + ".json");
+}
+
+std::set<std::string> setsOf(const fs::path& descriptor) {
+  std::set<std::string> names;
+  const nlohmann::json sheet = readFile(descriptor);
+  for (const auto& set : sheet.at("sets")) names.insert(set.at("name").get<std::string>());
+  return names;
+}
+
+bool isConvex(const std::vector<engine::Point>& points) {
+  int sign = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto& a = points[i];
+    const auto& b = points[(i + 1) % points.size()];
+    const auto& c = points[(i + 2) % points.size()];
+    const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (cross == 0) continue;
+    const int s = cross > 0 ? 1 : -1;
+    if (sign != 0 && s != sign) return false;
+    sign = s;
+  }
+  return sign != 0;
+}
+
+// Walks every object of the tree, with its key path.
+void visit(const json& node, const std::string& path, const std::function<void(const json&, const std::string&)>& fn) {
+  if (node.is_object()) {
+    fn(node, path);
+    for (const auto& [key, value] : node.items()) visit(value, path + "." + key, fn);
+  } else if (node.is_array()) {
+    for (std::size_t i = 0; i < node.size(); ++i) visit(node[i], path + "[" + std::to_string(i) + "]", fn);
+  }
+}
+
+class worldOneLevels : public ::testing::TestWithParam<const char*> {
+ protected:
+  engine::App app{{.headless = true, .resourceFolder = RES}};
+  game::Context context{app};
+};
+
+TEST_P(worldOneLevels, dataIsWhole) {
+  const std::string id = GetParam();
+  // Read as the level loader reads it: fragments, constants, cells and kinds checked.
+  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
+  ASSERT_TRUE(definition) << definition.error();
+  const json& level = definition->json();
+  ASSERT_TRUE(level.contains("tileMap")) << id;
+  const auto& configs = level.at("tileConfig");
+  std::map<int, int> cellsOf;
+  int orbs = 0;
+  for (const auto& row : level.at("tileMap")) {
+    ASSERT_EQ(row.size(), level.at("tileMap")[0].size()) << id;
+    for (const auto& cell : row) {
+      const int n = cell.get<int>();
+      if (n == 0) continue;
+      ASSERT_GE(n, 1) << id;
+      ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": cell " << n << " has no configuration";
+      const auto& conf = configs[static_cast<std::size_t>(n - 1)];
+      EXPECT_TRUE(context.kinds.has(values::getString(conf, "logicFile", ""))) << id << ": " << conf.dump();
+      if (values::getString(conf, "logicFile", "") == "blocks.pickable") ++orbs;
+      ++cellsOf[n];
+    }
+  }
+  EXPECT_EQ(level.at("nbPickable").get<int>(), orbs) << id;
+  const auto& stars = level.at("stars");
+  ASSERT_EQ(stars.size(), 3u) << id;
+  EXPECT_LT(stars[0].get<double>(), stars[1].get<double>()) << id;
+  EXPECT_LT(stars[1].get<double>(), stars[2].get<double>()) << id;
+  for (const auto& entry : level.at("triggerables")) {
+    EXPECT_TRUE(context.kinds.has(values::getString(entry, "logicFile", ""))) << id << ": " << entry.dump();
+  }
+
+  visit(level, id, [&](const json& object, const std::string& path) {
+    if (const auto* sheet = values::find(object, "spriteSheetName")) {
+      const fs::path descriptor = sheetPath(sheet->get<std::string>());
+      ASSERT_TRUE(fs::exists(descriptor)) << path << ": no sheet " << *sheet;
+      const auto sets = setsOf(descriptor);
+      for (const char* key : {"idleAnimationName", "appearAnimationName"}) {
+        if (const auto* set = values::find(object, key)) {
+          EXPECT_TRUE(sets.contains(set->get<std::string>())) << path << ": sheet " << *sheet << " has no set " << *set;
+        }
+      }
+    }
+    for (const char* key : {"img", "clickedImage"}) {
+      if (const auto* picture = values::find(object, key)) {
+        EXPECT_TRUE(fs::exists(RES / picture->get<std::string>())) << path << ": no picture " << *picture;
+      }
+    }
+    if (const auto* shape = values::find(object, "shape")) {
+      std::vector<engine::Point> points;
+      for (std::size_t i = 0; i + 1 < shape->size(); i += 2) {
+        points.push_back({(*shape)[i].get<float>(), (*shape)[i + 1].get<float>()});
+      }
+      EXPECT_LE(points.size(), 8u) << path;
+      EXPECT_TRUE(isConvex(points)) << path << ": " << shape->dump();
+    }
+  });
+
+  // Every solution entry that finds a block moves a movable one.
+  std::stringstream solution(values::getString(level, "editorSolution", ""));
+  for (std::string entry; std::getline(solution, entry, ',');) {
+    const int n = std::stoi(entry.substr(entry.find(':') + 1));
+    ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": " << entry;
+    if (!cellsOf.contains(n)) continue;
+    const auto& conf = configs[static_cast<std::size_t>(n - 1)];
+    EXPECT_TRUE(values::getBool(conf, "draggable", false) || values::getBool(conf, "rotatable", false)) << id << ": " << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
+                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8"),
+                         [](const auto& info) { return std::string("level_") + (info.param[0]) + "_" + (info.param + 2); });
+
+TEST(worldOneTiles, thirtyOneStandardConfigurations) {
+  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level builds through the level loader with the game's kinds and the build's art, lays out
+// its designer's solution, and frees again.
+TEST_P(worldOneLevels, buildsAndLaysOutItsSolution) {
+  const std::string id = GetParam();
+  context.physics.start();
+  auto& group = app.stage().scenes().emplace<engine::Group>();
+  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
+  ASSERT_TRUE(definition);
+  const auto positions = game::unserializeSimpleTable(definition->editorSolution.value_or(""));
+  ASSERT_TRUE(context.levelLoader.loadLevel(1, id, group, &positions)) << id;
+  app.advance(40);
+  EXPECT_EQ(context.levelLoader.getNbPickable(), definition->nbPickable);
+  context.levelLoader.destroyLauncher();
+  context.levelLoader.freeRessources(nullptr);
+  app.advance();
+}
+
+}  // namespace

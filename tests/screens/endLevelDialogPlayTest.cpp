@@ -1,0 +1,57 @@
+// The end-of-level dialog as the game controller drives it on a real level.
+#include "core/controllerFixture.hpp"
+#include "screens/endLevelDialog.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::TouchPhase;
+
+constexpr float RETRY_X = 123, BUTTONS_Y = 425;
+constexpr int LONG_ENOUGH = 3000;
+
+class endLevelDialogInPlay : public ::testing::Test, protected testing_support::ControllerFixture {
+ protected:
+  // Ends a try of level 1-1 through its middle hole and waits for the dialog.
+  game::EndLevelDialog& finishTry() {
+    openLevel("1-1");
+    launchAndRelease();
+    testing_support::FakeOrb orb(100);
+    pick(orb);
+    moveBall(160, 530);
+    game::EndLevelDialog& dialog = controller.endLevelDialog();
+    EXPECT_TRUE(advanceUntil([&] { return dialog.displayGroup() && dialog.displayGroup()->isVisible(); }, LONG_ENOUGH));
+    return dialog;
+  }
+  void touch(TouchPhase phase, float x, float y) { app.input().touch(0, phase, x, y, app.now()); }
+};
+
+TEST_F(endLevelDialogInPlay, countsTheTryUpAndRetryResetsIt) {
+  game::EndLevelDialog& dialog = finishTry();
+  ASSERT_NE(dialog.displayGroup(), nullptr);
+  const double tryScore = score.getScore();
+  EXPECT_TRUE(advanceUntil([&] { return !dialog.isAnimating(); }, LONG_ENOUGH));
+  EXPECT_EQ(dialog.shownScore(), tryScore);
+  EXPECT_EQ(context.databaseHelper.getHighScore("1-1"), game::formatNumber(tryScore));
+  forget();
+  touch(TouchPhase::BEGAN, RETRY_X, BUTTONS_Y);
+  touch(TouchPhase::ENDED, RETRY_X, BUTTONS_Y);
+  EXPECT_EQ(dialog.displayGroup(), nullptr);
+  EXPECT_FALSE(controller.isDialogShown());
+  EXPECT_TRUE(heard("endPlay"));
+}
+
+TEST_F(endLevelDialogInPlay, aTouchPassingNearAButtonKeepsTheFinishedTryShown) {
+  game::EndLevelDialog& dialog = finishTry();
+  touch(TouchPhase::BEGAN, 160, 100);
+  touch(TouchPhase::MOVED, RETRY_X, BUTTONS_Y);
+  touch(TouchPhase::ENDED, RETRY_X, BUTTONS_Y);
+  EXPECT_TRUE(controller.isDialogShown()) << "the pause button and the back key stay off";
+  EXPECT_NE(dialog.displayGroup(), nullptr);
+  EXPECT_TRUE(app.input().key("back", true)) << "taken while the finished try shows";
+  app.input().key("back", false);
+  EXPECT_FALSE(heard("onPause"));
+}
+
+}  // namespace

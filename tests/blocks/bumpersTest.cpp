@@ -33,6 +33,8 @@ TEST(bumperImpulses, tablesByShapeAngleAndFlip) {
 
 class bumpers : public kindTest::KindFixture {
  protected:
+  // The ball weighs about 0.005 kg: a push of 0.115 kg·m/s is some 690 points per second.
+  static float pointsPerSecondPerImpulse(kindTest::TestBall& b) { return 30 / b.body().massKg(); }
   static json squareBumper(bool withStrip) {
     json square = {{"bounce", 0.3}, {"friction", 0.3}, {"shape", flatShape({-18, -18, 18, -18, 18, 19, -18, 19})}};
     json strip = {{"bounce", 0.3}, {"friction", 0.3}, {"shape", flatShape({-18, -20, 18, -20, 18, -19, -18, -19})}};
@@ -52,8 +54,7 @@ TEST_F(bumpers, theFacePushesWhenTheBallLeavesItEvenFromTheBody) {
   EXPECT_EQ(b.body().linearVelocity().y, 0);
   touch(bumper, b, "ended", 2);
   EXPECT_FALSE(bumper.isArmed());
-  // Mass 1: the impulse of 0.115 kg·m/s is 0.115 m/s, 3.45 points per second.
-  EXPECT_NEAR(b.body().linearVelocity().y, -F * 30, 1e-3);
+  EXPECT_NEAR(b.body().linearVelocity().y, -F * pointsPerSecondPerImpulse(b), 1e-3);
   EXPECT_NEAR(b.body().linearVelocity().x, 0, 1e-6);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"bump", "collisionBlock"}));
   EXPECT_EQ(dynamic_cast<engine::SpriteGroup&>(*bumper.view()).sequence(), "blast");
@@ -89,7 +90,7 @@ TEST_F(bumpers, aDroppedBallLeavingTheFaceGetsThePushOnTopOfItsBounce) {
   };
   const float pushed = speedChange(true, 60);
   const float plain = speedChange(false, 200);
-  EXPECT_NEAR(pushed, plain - F * 30, 0.05);
+  EXPECT_NEAR(pushed, plain - F * pointsPerSecondPerImpulse(ball(-200, 0)), 0.05);
 }
 
 TEST_F(bumpers, roundBumperPushesAwayFromItsCentre) {
@@ -100,7 +101,7 @@ TEST_F(bumpers, roundBumperPushesAwayFromItsCentre) {
   auto& b = ball(131, 100);
   touch(round, b, "began", 1);
   touch(round, b, "ended", 1);
-  EXPECT_NEAR(b.body().linearVelocity().x, F * 30, 1e-3);
+  EXPECT_NEAR(b.body().linearVelocity().x, F * pointsPerSecondPerImpulse(b), 1e-3);
   EXPECT_NEAR(b.body().linearVelocity().y, 0, 1e-4);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"roundBump"}));
   EXPECT_EQ(round.objectType, "RoundBlock");

@@ -18,7 +18,7 @@
 
 namespace kindTest {
 
-// A dynamic circle of mass 1 that the kinds take for the ball.
+// A dynamic circle of density 0, as light as the game's ball, that the kinds take for the ball.
 class TestBall : public game::BlockObject {
  public:
   TestBall(game::Context& context, float x, float y) : BlockObject(context) {

@@ -113,7 +113,7 @@ TEST_F(playerController, resetStopsTheBody) {
   ball.reset();
   EXPECT_EQ(ball.body()->linearVelocity().x, 0);
   EXPECT_EQ(ball.body()->linearVelocity().y, 0);
-  EXPECT_FLOAT_EQ(ball.body()->massKg(), 1);
+  EXPECT_NEAR(ball.body()->massKg(), 0.005, 1e-4) << "the light mass of a body of density 0";
   EXPECT_TRUE(ball.isBall());
   EXPECT_EQ(ball.radius, 12.f);
 }

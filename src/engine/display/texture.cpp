@@ -50,15 +50,18 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
   return texture;
 }
 
+// Kept by the file the name resolves to, so another resource folder never reads stale sizes.
 PictureSize pictureSize(const std::string& name) {
   static std::unordered_map<std::string, PictureSize> sizes;
-  if (auto it = sizes.find(name); it != sizes.end()) return it->second;
+  const auto path = files::resourcePath(name);
+  const std::string key = path ? path->string() : name;
+  if (auto it = sizes.find(key); it != sizes.end()) return it->second;
   PictureSize size;
   if (SDL_Surface* surface = loadSurface(name)) {
     size = {surface->w, surface->h};
     SDL_FreeSurface(surface);
   }
-  sizes.emplace(name, size);
+  sizes.emplace(key, size);
   return size;
 }
 

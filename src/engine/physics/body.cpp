@@ -56,16 +56,26 @@ void setTransform(b2Body& body, Place place, float pointsPerMetre) {
   body.SetAwake(true);
 }
 
-// Box2D 2.4 leaves a dynamic body without density massless, and such a body never moves; the
-// game's bodies of density 0 expect mass 1.
+// Box2D 2.4 leaves a dynamic body without density massless, and such a body never moves. The
+// game's bodies of density 0 (the ball) weigh as if their shapes had MASSLESS_DENSITY: the ball
+// is 0.005 kg, and the impulses of the launcher, the bumpers, the canon and the multiball are
+// sized for that mass (at mass 1 they would change its speed by a few points per second).
 void resetMass(b2Body& body) {
   body.ResetMassData();
   if (body.GetType() != b2_dynamicBody || body.GetMass() > 0) return;
-  b2MassData unit;
-  unit.mass = 1;
-  unit.center.SetZero();
-  unit.I = 0;
-  body.SetMassData(&unit);
+  b2MassData light;
+  light.mass = 0;
+  light.center.SetZero();
+  light.I = 0;
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    b2MassData part;
+    f->GetShape()->ComputeMass(&part, MASSLESS_DENSITY);
+    light.mass += part.mass;
+    light.center += part.mass * part.center;
+  }
+  if (light.mass <= 0) return;  // an edge alone has no area
+  light.center *= 1 / light.mass;
+  body.SetMassData(&light);
 }
 
 void addFixture(b2Body& body, const CheckedElement& element, int index) {

@@ -47,8 +47,8 @@ class Body final : public BodyLink {
   void setAngularVelocity(float degreesPerSec);
   // At the centre of mass; wakes the body.
   void applyLinearImpulse(Point kgMetresPerSec);
-  // Recomputed from the elements; a dynamic body they leave massless gets mass 1 at its origin,
-  // with no rotational inertia.
+  // Recomputed from the elements; a dynamic body they leave massless weighs as if its shapes had
+  // MASSLESS_DENSITY, with no rotational inertia.
   void resetMassData();
   float massKg() const;
 

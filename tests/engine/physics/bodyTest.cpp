@@ -1,8 +1,10 @@
 #include "physicsFixture.hpp"
 
 #include "engine/display/group.hpp"
+#include "engine/physics/units.hpp"
 
 #include <memory>
+#include <numbers>
 
 namespace physicsTest {
 namespace {
@@ -11,21 +13,35 @@ using engine::BodyType;
 
 class body : public PhysicsFixture {};
 
-TEST_F(body, massOneWhenDensityIsZero) {
-  // The launcher's impulse on the game's ball: density 0, so mass 1, so 0.115 m/s.
+TEST_F(body, densityZeroWeighsAsTheLightDensity) {
+  // The game's ball: density 0 and radius 12 points (0.4 m), so 0.01 × π × 0.4² kg; the
+  // launcher's impulse of 0.115 then sends it down at about 22.9 m/s.
+  const float ballMass = engine::MASSLESS_DENSITY * std::numbers::pi_v<float> * 0.4f * 0.4f;
   auto& ball = object(100, 100);
   auto& b = circle(ball, BodyType::DYNAMIC, 12, {.density = 0});
-  EXPECT_FLOAT_EQ(b.massKg(), 1);
+  EXPECT_NEAR(b.massKg(), ballMass, 1e-6);
   b.applyLinearImpulse({0, 0.115f});
   app.advance(1);
-  EXPECT_NEAR(b.linearVelocity().y / physics.scale(), 0.115, 1e-6);
+  EXPECT_NEAR(b.linearVelocity().y / physics.scale(), 0.115 / ballMass, 1e-3);
   EXPECT_NEAR(b.linearVelocity().x, 0, 1e-6);
 
   // Box2D recomputes the mass from densities alone on these; the rule holds after them too.
   b.resetMassData();
-  EXPECT_FLOAT_EQ(b.massKg(), 1);
+  EXPECT_NEAR(b.massKg(), ballMass, 1e-6);
   b.setFixedRotation(true);
-  EXPECT_FLOAT_EQ(b.massKg(), 1);
+  EXPECT_NEAR(b.massKg(), ballMass, 1e-6);
+}
+
+TEST_F(body, densityZeroMassSitsAtTheShapesCentre) {
+  // A square 30 points off the origin: its weight, and so its centre of mass, lies there.
+  auto& block = object(100, 100);
+  engine::BodyElement offCentre{.shape = {{15, -15}, {45, -15}, {45, 15}, {15, 15}}, .density = 0};
+  auto& b = *physics.addBody(block, {.type = BodyType::DYNAMIC, .elements = {offCentre}});
+  EXPECT_NEAR(b.massKg(), engine::MASSLESS_DENSITY * 1.0f, 1e-6);  // 1 m by 1 m
+  b.applyLinearImpulse({0.01f, 0});
+  app.advance(1);
+  EXPECT_NEAR(b.linearVelocity().x / physics.scale(), 1, 1e-3);  // at the centre: no turn
+  EXPECT_NEAR(b.angularVelocity(), 0, 1e-4);
 }
 
 TEST_F(body, massFollowsDensityOtherwise) {

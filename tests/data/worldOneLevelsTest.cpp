@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -143,8 +144,13 @@ TEST_P(worldOneLevels, dataIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
-                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8"),
-                         [](const auto& info) { return std::string("level_") + (info.param[0]) + "_" + (info.param + 2); });
+                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-3-old",
+                                           "1-4-old", "1-7-old"),
+                         [](const auto& info) {
+                           std::string name = std::string("level_") + info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 TEST(worldOneTiles, thirtyOneStandardConfigurations) {
   EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);

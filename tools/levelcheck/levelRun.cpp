@@ -71,6 +71,13 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   return result;
 }
 
+std::filesystem::path scratchRoot() {
+  std::error_code error;
+  const std::filesystem::path memory = "/dev/shm";
+  if (std::filesystem::is_directory(memory, error)) return memory;
+  return std::filesystem::temp_directory_path(error);
+}
+
 std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
   engine::App app;
   game::Context context(app);

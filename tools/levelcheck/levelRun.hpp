@@ -35,6 +35,10 @@ std::optional<int> worldOfLevel(const std::string& levelId);
 
 RunResult runLevel(const std::string& levelId, const RunOptions& options);
 
+// Where throw-away save files go: memory when the system offers it (/dev/shm), since each run
+// writes and syncs a whole new save file, else the temporary folder.
+std::filesystem::path scratchRoot();
+
 // The player's stored arrangement of the level, read from the user's save file.
 std::optional<std::string> storedPlayerSolution(const std::string& levelId);
 

@@ -3,6 +3,7 @@
 #include "levelRun.hpp"
 
 #include "core/levelIds.hpp"
+#include "engine/core/log.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -52,18 +53,27 @@ std::optional<Arguments> parse(int argc, char** argv) {
   return arguments;
 }
 
+// The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
+// still reach stderr.
+void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
+  if (level == engine::log::Level::INFO) return;
+  const char* prefix = level == engine::log::Level::WARN ? "warning" : "error";
+  std::fprintf(stderr, "%s: %.*s\n", prefix, static_cast<int>(line.size()), line.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto arguments = parse(argc, argv);
   if (!arguments) return usage();
+  engine::log::setSink(warningsAndErrorsOnly);
 
   // The game's own messages go to stderr; stdout carries only the result lines.
   FILE* results = fdopen(dup(STDOUT_FILENO), "w");
   if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return USAGE_OR_LOAD_ERROR;
 
   std::error_code error;
-  const auto scratch = std::filesystem::temp_directory_path(error) / ("quorzel-levelcheck-" + std::to_string(getpid()));
+  const auto scratch = levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid()));
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
     std::filesystem::remove_all(scratch, error);

@@ -10,11 +10,15 @@ namespace engine {
 namespace {
 
 // One line per missing picture, however often it is asked for.
-SDL_Surface* loadSurface(const std::string& name) {
+void reportMissing(const std::string& name) {
   static std::unordered_set<std::string> reported;
+  if (reported.insert(name).second) log::warn("picture '{}' not found", name);
+}
+
+SDL_Surface* loadSurface(const std::string& name) {
   const auto path = files::resourcePath(name);
   SDL_Surface* surface = path ? IMG_Load(path->c_str()) : nullptr;
-  if (!surface && reported.insert(name).second) log::warn("picture '{}' not found", name);
+  if (!surface) reportMissing(name);
   return surface;
 }
 
@@ -56,13 +60,10 @@ PictureSize pictureSize(const std::string& name) {
   const auto path = files::resourcePath(name);
   const std::string key = path ? path->string() : name;
   if (auto it = sizes.find(key); it != sizes.end()) return it->second;
-  PictureSize size;
-  if (SDL_Surface* surface = loadSurface(name)) {
-    size = {surface->w, surface->h};
-    SDL_FreeSurface(surface);
-  }
-  sizes.emplace(key, size);
-  return size;
+  const auto size = path ? pictureFileSize(*path) : std::nullopt;
+  if (!size) reportMissing(name);
+  sizes.emplace(key, size.value_or(PictureSize{}));
+  return size.value_or(PictureSize{});
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // frees a texture still on screen.
 #pragma once
 
+#include "engine/display/pictureHeader.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,11 +48,8 @@ class TextureCache {
   std::unordered_set<std::string> missing;
 };
 
-// Size of a picture in pixels, read without a renderer (headless layout needs it too).
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-};
+// Size of a picture in pixels, read without a renderer (headless layout needs it too); 0 by 0
+// for a missing picture.
 PictureSize pictureSize(const std::string& name);
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "engine/sprite/sheetModule.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/display/pictureHeader.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/json/jsonFile.hpp"
 #include "engine/sprite/sheetDescriptor.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 namespace engine {
 namespace {
@@ -24,11 +23,9 @@ nlohmann::json readDescriptor(const std::string& resourceName) {
 }
 
 FrameSize atlasSize(const std::string& resourceName) {
-  SDL_Surface* surface = IMG_Load(pathOf(resourceName).c_str());
-  if (!surface) throw SheetError(fmt::format("{}: cannot be read ({})", resourceName, IMG_GetError()));
-  const FrameSize size{surface->w, surface->h};
-  SDL_FreeSurface(surface);
-  return size;
+  const auto size = pictureFileSize(pathOf(resourceName));
+  if (!size) throw SheetError(fmt::format("{}: cannot be read as a picture", resourceName));
+  return {size->width, size->height};
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// quorzel-levelcheck's work on levels 1-1 to 1-8: each level loaded, its designer's solution laid
+// out and played to the end of its try, on one core. Reported as simulated seconds per
+// wall-clock second ("realTimeRatio"), the reveal before the launch included.
+#include "core/context.hpp"
+#include "levelcheck/levelRun.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void levelcheckWorldOne(benchmark::State& state) {
+  const auto scratch = levelcheck::scratchRoot() / ("quorzel-bench-" + std::to_string(getpid()));
+  double simulatedFrames = 0;
+  for (auto _ : state) {
+    for (int level = 1; level <= 8; ++level) {
+      std::filesystem::remove_all(scratch);
+      std::filesystem::create_directories(scratch);
+      const auto result = levelcheck::runLevel("1-" + std::to_string(level), {.scratchFolder = scratch});
+      if (!result.loaded) state.SkipWithError("a level did not load");
+      simulatedFrames += result.frames + game::GameController::REVEAL_FRAMES + 1;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  state.counters["realTimeRatio"] = benchmark::Counter(simulatedFrames / 60, benchmark::Counter::kIsRate);
+}
+BENCHMARK(levelcheckWorldOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/context.hpp"
 #include "core/levelIds.hpp"
+#include "core/levelSheets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
@@ -57,6 +58,10 @@ bool LevelLoader::loadLevel(std::string_view moduleName, engine::Group& group,
   auto read = loadLevelData(moduleName, context.kinds);
   if (!read) {
     engine::log::error("level refused: {}", read.error());
+    return false;
+  }
+  if (auto sheets = checkLevelSheets(read->json(), context.spriteLoader); !sheets) {
+    engine::log::error("level refused: {}: {}", moduleName, sheets.error());
     return false;
   }
   if (!read->launcherPosition && !(state && state->launcher)) {

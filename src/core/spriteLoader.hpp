@@ -23,6 +23,8 @@ class SpriteLoader {
 
   // A name without a sheet module is a fault of the game's data: the program ends.
   engine::SpriteFactory& getSpriteFact(std::string_view sheetName);
+  // The same, but null (the sheet module logged why) when the sheet cannot be loaded.
+  engine::SpriteFactory* findSpriteFact(std::string_view sheetName);
   // Nothing for a name not cached; the hook, when installed, may answer false to keep it.
   void disposeSpriteFact(std::string_view sheetName);
   void addDisposeHandler(DisposeHandler handler) { disposeHandler = std::move(handler); }

@@ -200,6 +200,13 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
   json noKind = testing_support::minimalLevel(32, 32, 10, 15);
   noKind["tileMap"][1][2] = 1;
   noKind["tileConfig"][0] = {{"logicFile", "blocks.nothing"}};
+  json noSheet = testing_support::minimalLevel(32, 32, 10, 15);
+  noSheet["tileMap"][1][2] = 1;
+  noSheet["tileConfig"][0] = {{"logicFile", "blocks.block"}, {"spriteSheetName", "sprites.nothing"}};
+  json noSet = testing_support::minimalLevel(32, 32, 10, 15);
+  noSet["tileMap"][1][2] = 1;
+  noSet["tileConfig"][0] = {{"logicFile", "blocks.block"}, {"spriteSheetName", "sprites.item"},
+                            {"idleAnimationName", "item"}, {"appearAnimationName", "nothing"}};
   json badZone = testing_support::minimalLevel(32, 32, 10, 15);
   badZone["scoreCoefficients"][1] = {1, 2};
   struct Case {
@@ -215,6 +222,8 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-row", shortRow.dump(), "worlds.1.bad-row: tileMap[4]"},
       {"bad-kind", noKind.dump(), "tileConfig[1].logicFile: no code body 'blocks.nothing' was found."},
       {"bad-zone", badZone.dump(), "worlds.1.bad-zone: scoreCoefficients[2]"},
+      {"bad-sheet", noSheet.dump(), "worlds.1.bad-sheet: tileConfig[1].spriteSheetName: no sprite sheet 'sprites.nothing'"},
+      {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},
       {"bad-json", "{\"tileSize\": ", "bad-json"},
       {"missing", "", "no code body 'worlds.1.missing' was found."},
   };

@@ -129,6 +129,7 @@ void GameController::beginLoad(int world, const std::string& id,
   stopPlayers();
   const int previousWorld = worldId;
   const std::string previousLevel = levelId;
+  const auto previousBest = bestScore;
   worldId = world;
   levelId = id;
   helpShown = 0;
@@ -149,6 +150,7 @@ void GameController::beginLoad(int world, const std::string& id,
     // The level before stays playable as it was.
     worldId = previousWorld;
     levelId = previousLevel;
+    bestScore = previousBest;
     loading = false;
     group->setVisible(true);
     dragging.startDragging();

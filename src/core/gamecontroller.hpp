@@ -5,6 +5,7 @@
 // calls, timers, blinks, explosion callbacks) belongs to the current play and ends with clear().
 #pragma once
 
+#include "blocks/playPorts.hpp"
 #include "core/playServices.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/simpleTable.hpp"
@@ -36,7 +37,7 @@ class Ball;
 class ConfirmDialog;
 class Context;
 
-class GameController : public engine::Owner, public engine::Listener {
+class GameController : public engine::Owner, public engine::Listener, public PickCounter {
  public:
   static constexpr double REVEAL_FRAMES = 40;
   static constexpr double TUTORIAL_FRAMES = 50;
@@ -65,7 +66,7 @@ class GameController : public engine::Owner, public engine::Listener {
   void spawnPlayer();
   void addPlayer(Ball& ball);
   void respawnPickable();
-  int getNbPickedItem() const { return static_cast<int>(pickedItems.size()); }
+  int getNbPickedItem() const override { return static_cast<int>(pickedItems.size()); }
   bool isLevelFinished();
   void checkBallPosition();
   void isBallDead();

@@ -6,6 +6,7 @@
 #include "core/playBindings.hpp"
 #include "core/playServices.hpp"
 #include "core/playerController.hpp"
+#include "screens/worldDefinition.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/stage.hpp"
@@ -148,6 +149,19 @@ void LevelScene::buildStep() {
     path.destroyPath();
     return false;
   });
+  // With nothing to show, the player goes back to the level selection rather than wait on the
+  // loading view.
+  const std::string levelId = runtime.currentLevel.value_or("");
+  if (wasRefused(levelId)) backToLevelSelection(levelId);
+}
+
+bool LevelScene::wasRefused(const std::string& levelId) const {
+  return !controller.isLoading() && controller.currentLevelId() != levelId;
+}
+
+void LevelScene::backToLevelSelection(const std::string& levelId) {
+  engine::log::warn("levelScene: level '{}' cannot be played; back to the level selection", levelId);
+  leaveTo("levelSelectionScene", {engine::SceneEffect::CROSS_FADE, 120, {}});
 }
 
 void LevelScene::onFrame() {
@@ -177,10 +191,21 @@ void LevelScene::changeLevel(const engine::Event& event) {
     engine::log::warn("levelScene: no level '{}' in world '{}' to change to", levelId, event.getText("world"));
     return;
   }
+  // The next level after the last one that has a file yet: the end of what can be played.
+  if (!hasLevelModule(*world, levelId)) {
+    backToLevelSelection(levelId);
+    return;
+  }
   loading = true;
   makeLevelTitle(levelId, *world);
   if (auto* group = dGroup.get()) view().reparent(*group);
   controller.loadLevel(*world, levelId);
+  if (wasRefused(levelId)) {
+    // A damaged file: the level before stays as it was, and playable.
+    loading = false;
+    if (auto* title = levelTitleGroup.get()) title->removeFromParent();
+    levelTitleGroup.reset();
+  }
 }
 
 void LevelScene::clearPlay() {

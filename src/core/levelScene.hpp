@@ -55,6 +55,9 @@ class LevelScene : public engine::Scene, public engine::Listener {
   void buildStep();
   void onFrame();
   void changeLevel(const engine::Event& event);
+  // Whether the controller kept another level than the one just asked for.
+  bool wasRefused(const std::string& levelId) const;
+  void backToLevelSelection(const std::string& levelId);
   void clearPlay();
   void leaveTo(const std::string& scene, const engine::SceneChange& change);
   bool onKey(const engine::Event& key);

@@ -5,6 +5,7 @@
 #include "core/levelLoader.hpp"
 #include "core/pathWriter.hpp"
 #include "core/scoreController.hpp"
+#include "tutorials/tutorialHandler.hpp"
 
 namespace game {
 
@@ -82,16 +83,26 @@ void WriterPlayPath::track() { writer.track(); }
 void WriterPlayPath::addBreak() { writer.addBreak(); }
 void WriterPlayPath::destroyPath() { writer.destroyPath(); }
 
+engine::DisplayObject* HandlerPlayTutorials::open(const nlohmann::json& definition) {
+  return &TutorialHandler::open(context, definition);
+}
+
 Play::Play(Context& context)
     : context(context),
       level(context.levelLoader),
       dragging(context.draggableHandler),
       score(context.scoreController),
       path(context.pathWriter),
+      tutorials(context),
       gamecontroller(context, level, score, dragging) {
+  gamecontroller.setTutorials(&tutorials);
   context.pathWriter.setIsPlaying([this] { return gamecontroller.isPlaying(); });
+  context.playPorts.controller = &gamecontroller;
 }
 
-Play::~Play() { context.pathWriter.setIsPlaying(nullptr); }
+Play::~Play() {
+  context.playPorts.controller = nullptr;
+  context.pathWriter.setIsPlaying(nullptr);
+}
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The real modules behind the play's seams (level loader, score controller, path writer, drag
-// handler) and the game controller on them: the play of a game context.
+// handler, slide show) and the game controller on them: the play of a game context.
 #pragma once
 
 #include "core/gamecontroller.hpp"
@@ -95,7 +95,18 @@ class WriterPlayPath : public PlayPath {
   PathWriter& writer;
 };
 
-// Built last in the context, over the modules built before it.
+class HandlerPlayTutorials : public PlayTutorials {
+ public:
+  explicit HandlerPlayTutorials(Context& context) : context(context) {}
+
+  engine::DisplayObject* open(const nlohmann::json& definition) override;
+
+ private:
+  Context& context;
+};
+
+// Built last in the context, over the modules built before it; the kinds' ports to the play are
+// set while it lives.
 class Play {
  public:
   explicit Play(Context& context);
@@ -109,6 +120,7 @@ class Play {
   HandlerPlayDragging dragging;
   ControllerPlayScore score;
   WriterPlayPath path;
+  HandlerPlayTutorials tutorials;
   GameController gamecontroller;
 };
 

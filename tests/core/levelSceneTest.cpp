@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -75,6 +76,42 @@ TEST_F(levelScene, aLevelChangeFromOutsideIsCheckedFirst) {
   }
   app.runtime().dispatch(engine::Event("changingLevel").set("level", "2-3").set("world", "2"));
   EXPECT_EQ(controller.currentLevelId(), "2-3") << "world given as text, as deep links do";
+}
+
+TEST_F(levelScene, aLevelWithoutAFileLeadsBackToTheLevelSelection) {
+  app.scenes().registerScene("levelSelectionScene", [] { return std::make_unique<engine::Scene>(); });
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"the next level of the last one with a file",
+       [this] {
+         openLevel("1-1");
+         app.runtime().dispatch(engine::Event("changingLevel").set("level", "1-9").set("world", 1));
+       }},
+      {"opened straight away", [this] { openLevel("1-9"); }},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    c.ask();
+    app.advance(10);
+    EXPECT_EQ(app.scenes().currentSceneName(), "levelSelectionScene") << c.name;
+    EXPECT_EQ(log.countContaining("'1-9'"), 1u) << c.name;
+    leaveLevel();
+  }
+}
+
+TEST_F(levelScene, aDamagedNextLevelLeavesTheCurrentOnePlayable) {
+  writeLevelText(1, "1-3", "{\"tileSize\": ");
+  openLevel("1-1");
+  app.runtime().dispatch(engine::Event("changingLevel").set("level", "1-3").set("world", 1));
+  EXPECT_EQ(controller.currentLevelId(), "1-1");
+  EXPECT_FALSE(scene().isLoading()) << "the back key and the launch work again";
+  EXPECT_EQ(scene().levelTitle(), nullptr);
+  EXPECT_EQ(app.scenes().currentSceneName(), game::LevelScene::NAME);
+  launchAndRelease();
+  EXPECT_TRUE(controller.isPlaying());
 }
 
 TEST_F(levelScene, returningFromTheShareScreenChangesNothing) {

@@ -44,10 +44,13 @@ TEST_F(body, densityZeroMassSitsAtTheShapesCentre) {
   EXPECT_NEAR(b.angularVelocity(), 0, 1e-4);
 }
 
-TEST_F(body, massFollowsDensityOtherwise) {
+TEST_F(body, massFollowsDensityOtherwiseAndImpulsesAreInKilogramMetresPerSecond) {
   auto& block = object(100, 100);
-  auto& b = square(block, BodyType::DYNAMIC, 15, {.density = 2});  // 1 m by 1 m
-  EXPECT_NEAR(b.massKg(), 2, 1e-4);
+  auto& b = square(block, BodyType::DYNAMIC, 15, {.density = 1});  // 1 m by 1 m
+  EXPECT_NEAR(b.massKg(), 1, 1e-4);
+  b.applyLinearImpulse({0, 0.115f});
+  app.advance(1);
+  EXPECT_NEAR(b.linearVelocity().y / physics.scale(), 0.115, 1e-5);
 }
 
 TEST_F(body, fallsUnderGravityAndWritesItsPlaceBack) {

@@ -1,0 +1,67 @@
+// The play of a real game context on the build's levels: the controller reaches the slide show
+// and the kinds reach the controller.
+#include "core/context.hpp"
+#include "core/levelScene.hpp"
+#include "support/tempFolder.hpp"
+#include "tutorials/tutorialHandler.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path RES = QUORZEL_RESOURCE_DIR;
+
+class playWiring : public ::testing::Test {
+ protected:
+  playWiring() {
+    EXPECT_TRUE(context.openStorage(save.path()));
+    app.scenes().registerScene(game::LevelScene::NAME, [this] { return game::LevelScene::create(context); });
+  }
+  void openLevel(const std::string& levelId) {
+    context.gameConfiguration.runtimeConfiguration.selectedWorld = 1;
+    context.gameConfiguration.runtimeConfiguration.currentLevel = levelId;
+    app.scenes().gotoScene(game::LevelScene::NAME);
+  }
+  game::TutorialHandler* shownTutorial() { return find(app.stage()); }
+
+  engine::App app{{.headless = true, .resourceFolder = RES}};
+  testing_support::TempFolder save;
+  game::Context context{app};
+
+ private:
+  static game::TutorialHandler* find(const engine::Group& group) {
+    for (std::size_t i = 0; i < group.numChildren(); ++i) {
+      auto& child = group.child(i);
+      if (auto* tutorial = dynamic_cast<game::TutorialHandler*>(&child)) return tutorial;
+      if (auto* inner = dynamic_cast<const engine::Group*>(&child)) {
+        if (auto* found = find(*inner)) return found;
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(playWiring, aLevelOpensItsTutorialAndStoresItAsSeen) {
+  openLevel("1-6");
+  app.advance(static_cast<int>(game::GameController::TUTORIAL_FRAMES) + 2);
+  game::TutorialHandler* tutorial = shownTutorial();
+  ASSERT_NE(tutorial, nullptr) << "level 1-6 shows the bumper slide the first time";
+  tutorial->exit();
+  app.advance(30);
+  EXPECT_EQ(shownTutorial(), nullptr);
+  EXPECT_TRUE(context.databaseHelper.hasPlayedTutorial("1-3"));
+}
+
+TEST_F(playWiring, aSeenTutorialOpensNoMore) {
+  context.databaseHelper.setTutorialPlayed("1-3");
+  openLevel("1-6");
+  app.advance(static_cast<int>(game::GameController::TUTORIAL_FRAMES) + 2);
+  EXPECT_EQ(shownTutorial(), nullptr);
+}
+
+TEST_F(playWiring, theKindsCountTheControllersPickedOrbs) {
+  ASSERT_NE(context.playPorts.controller, nullptr);
+  EXPECT_EQ(context.playPorts.controller->getNbPickedItem(), context.play.gamecontroller.getNbPickedItem());
+}
+
+}  // namespace

@@ -179,10 +179,10 @@ TEST_F(startup, deepLinksFollowTheirTable) {
   const LinkCase cases[] = {
       {"global", false, false, {"onMustClear"}, game::WORLD_SELECTION_SCENE, "", {}, {}},
       {"global.3", false, false, {}, "", "Level locked: You need to unlock this world first", {}, {}},
-      {"global.2.7", false, false, {}, "", "Level locked: You need to unlock this level first", {}, {}},
+      {"global.1.7", false, false, {}, "", "Level locked: You need to unlock this level first", {}, {}},
       {"global.3", true, false, {"onMustClear"}, game::LEVEL_SELECTION_SCENE, "", 3, {}},
-      {"global.2.7", true, false, {}, game::LEVEL_SCENE, "", 2, "2-7"},
-      {"global.2.7", true, true, {"changingLevel 2-7 2"}, "", "", 2, "2-7"},
+      {"global.1.7", true, false, {}, game::LEVEL_SCENE, "", 1, "1-7"},
+      {"global.1.7", true, true, {"changingLevel 1-7 1"}, "", "", 1, "1-7"},
   };
   start();
   for (const auto& c : cases) {
@@ -191,8 +191,10 @@ TEST_F(startup, deepLinksFollowTheirTable) {
     runtime = {};
     if (c.unlocked) {
       context.databaseHelper.unlockWorld(3);
-      context.databaseHelper.unlockLevel("2-7");
+      context.databaseHelper.unlockLevel("1-7");
     }
+    // The level scene plays a level that has a file.
+    if (c.fromLevelScene) runtime.currentLevel = "1-1";
     const std::string from = c.fromLevelScene ? game::LEVEL_SCENE : game::firstSceneName();
     app.scenes().gotoScene(from);
     app.advance(1);

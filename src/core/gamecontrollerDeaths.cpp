@@ -9,6 +9,8 @@
 #include "engine/physics/body.hpp"
 #include "engine/sprite/spriteGroup.hpp"
 #include "screens/confirmDialog.hpp"
+#include "screens/levelLoaderSolutions.hpp"
+#include "screens/solutionEntries.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -170,10 +172,13 @@ void GameController::offerFreeSolution() {
   offer = box;
   const engine::Ref<ConfirmDialog> handle(box);
   box.events().addListener("confirmed", scopeId(), [this, handle](const engine::Event&) {
-    if (const auto solution = level.getCurrentLevelEditorSolution()) {
-      level.setBlockPosition(unserializeSimpleTable(*solution));
+    // As the pause dialog lays it out: only the entries for blocks that may move.
+    LevelLoaderSolutions solutions(context.levelLoader);
+    if (const auto entries = entriesToLayOut(solutions.editorSolution(), solutions,
+                                             "offer: the designer's solution of level " + levelId)) {
+      solutions.setBlockPosition(*entries);
+      context.app.runtime().dispatch(engine::Event("loadingSolution"));
     }
-    context.app.runtime().dispatch(engine::Event("loadingSolution"));
     if (handle) handle->close();
     return false;
   });

@@ -104,7 +104,7 @@ bool LevelLoader::build(const LevelData& level, engine::Group& group) {
   }
   if (!buildDrawables(json::find(tree, "backDrawables"), s.backDrawables, group)) return false;
   if (const auto* footer = json::find(tree, "footer")) {
-    s.footer = std::make_unique<LevelPiece>(context, *footer, &group);
+    s.footer = std::make_unique<LevelFurniture>(context, *footer, &group);
     s.footer->objectType = "Wall";
     if (const auto* deaths = json::find(*footer, "deathSprites"); deaths && deaths->is_array()) {
       for (const auto& entry : *deaths) s.deathSprites.emplace_back(tools.loadConfiguration(entry, &group));
@@ -143,12 +143,12 @@ bool LevelLoader::build(const LevelData& level, engine::Group& group) {
 bool LevelLoader::buildDrawables(const nlohmann::json* list, Drawables& into, engine::Group& group) {
   if (!list || list->empty()) return true;
   for (const auto& entry : *list) {
-    auto piece = std::make_unique<LevelPiece>(context, entry, &group);
-    if (!piece->view()) return false;
+    auto item = std::make_unique<LevelFurniture>(context, entry, &group);
+    if (!item->view()) return false;
     if (const auto* id = json::find(entry, "id"); id && id->is_string()) {
-      state->drawablesById[id->get<std::string>()] = *piece->view();
+      state->drawablesById[id->get<std::string>()] = *item->view();
     }
-    into.pieces.push_back(std::move(piece));
+    into.items.push_back(std::move(item));
   }
   const auto black = engine::Color::rgb255(0, 0, 0);
   const float w = engine::CONTENT_WIDTH;
@@ -293,11 +293,11 @@ void LevelLoader::freeObjects() {
 }
 
 void LevelLoader::freeDrawables(Drawables& list) {
-  for (auto& piece : list.pieces) {
-    piece->destroy();
-    released.push_back(std::move(piece));
+  for (auto& item : list.items) {
+    item->destroy();
+    released.push_back(std::move(item));
   }
-  list.pieces.clear();
+  list.items.clear();
   for (const auto& bar : list.bars) {
     if (auto* rect = bar.get()) rect->removeFromParent();
   }
@@ -470,8 +470,8 @@ void LevelLoader::elementsToFront(bool skipDrawables) {
   if (!state) return;
   if (auto* footer = getFooter()) footer->toFront();
   if (!skipDrawables) {
-    for (const auto& piece : state->drawables.pieces) {
-      if (auto* shown = piece->view()) shown->toFront();
+    for (const auto& item : state->drawables.items) {
+      if (auto* shown = item->view()) shown->toFront();
     }
     for (const auto& bar : state->drawables.bars) {
       if (auto* rect = bar.get()) rect->toFront();

@@ -9,7 +9,7 @@
 #include "blocks/blockObject.hpp"
 #include "core/launcherObject.hpp"
 #include "core/levelData.hpp"
-#include "core/levelPiece.hpp"
+#include "core/levelFurniture.hpp"
 #include "core/simpleTable.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/display/image.hpp"
@@ -95,7 +95,7 @@ class LevelLoader : public engine::Owner {
     engine::Ref<engine::Image> emptyImage;
   };
   struct Drawables {
-    std::vector<std::unique_ptr<LevelPiece>> pieces;
+    std::vector<std::unique_ptr<LevelFurniture>> items;
     std::vector<engine::Ref<engine::Rect>> bars;
   };
   struct LevelState {
@@ -114,7 +114,7 @@ class LevelLoader : public engine::Owner {
     Drawables backDrawables;
     Drawables drawables;
     std::map<std::string, engine::Ref<engine::DisplayObject>, std::less<>> drawablesById;
-    std::unique_ptr<LevelPiece> footer;
+    std::unique_ptr<LevelFurniture> footer;
     std::vector<engine::Ref<engine::DisplayObject>> deathSprites;
     std::vector<engine::Ref<engine::SpriteGroup>> killerLaser;
     std::optional<float> killerLaserPosition;

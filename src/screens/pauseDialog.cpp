@@ -1,7 +1,6 @@
 #include "screens/pauseDialog.hpp"
 
 #include "core/context.hpp"
-#include "engine/core/log.hpp"
 #include "screens/confirmDialog.hpp"
 #include "screens/levelLoaderSolutions.hpp"
 #include "screens/levelSolutions.hpp"
@@ -110,18 +109,12 @@ std::optional<std::string> PauseDialog::solutionText(Source source) const {
 }
 
 void PauseDialog::loadConfirmed(Source source) {
-  const std::optional<std::string> text = solutionText(source);
-  const UsableSolution solution = usableSolutionEntries(text.value_or(""), level);
   const std::string which = source == Source::STORED ? "stored" : "designer's";
-  if (!text || (!text->empty() && solution.entries.empty())) {
-    engine::log::warn("pause: the {} solution of level {} holds no usable entry; nothing loaded", which,
-                      levelId.value_or("?"));
+  const auto entries = entriesToLayOut(solutionText(source), level,
+                                       "pause: the " + which + " solution of level " + levelId.value_or("?"));
+  if (!entries) {
     closeConfirmation();
     return;
-  }
-  if (solution.dropped > 0) {
-    engine::log::warn("pause: the {} solution of level {}: {} entries left out", which, levelId.value_or("?"),
-                      solution.dropped);
   }
   // The close below lets the owner remove this dialog: keep what comes after off its members.
   engine::EventDispatcher& bus = context.app.runtime();
@@ -129,7 +122,7 @@ void PauseDialog::loadConfirmed(Source source) {
   bus.dispatch(engine::Event("onRetry"));
   closeConfirmation();
   close();
-  target.setBlockPosition(solution.entries);
+  target.setBlockPosition(*entries);
   bus.dispatch(engine::Event("loadingSolution"));
 }
 

@@ -1,5 +1,6 @@
 #include "screens/solutionEntries.hpp"
 
+#include "engine/core/log.hpp"
 #include "screens/levelSolutions.hpp"
 
 #include <cmath>
@@ -39,6 +40,17 @@ UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions
     usable.entries.push_back(std::move(kept));
   }
   return usable;
+}
+
+std::optional<std::vector<SimpleRecord>> entriesToLayOut(const std::optional<std::string>& text,
+                                                         const LevelSolutions& level, std::string_view what) {
+  UsableSolution solution = usableSolutionEntries(text.value_or(""), level);
+  if (!text || (!text->empty() && solution.entries.empty())) {
+    engine::log::warn("{} holds no usable entry; nothing loaded", what);
+    return std::nullopt;
+  }
+  if (solution.dropped > 0) engine::log::warn("{}: {} entries left out", what, solution.dropped);
+  return std::move(solution.entries);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "core/simpleTable.hpp"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,11 @@ struct UsableSolution {
 };
 
 UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level);
+
+// What to lay out of a solution, with a warning on `what` (e.g. "pause: the stored solution of
+// level 1-2") for entries left out. None, and nothing should be laid out, when there is no
+// solution or it has entries and none of them is usable.
+std::optional<std::vector<SimpleRecord>> entriesToLayOut(const std::optional<std::string>& text,
+                                                         const LevelSolutions& level, std::string_view what);
 
 }  // namespace game

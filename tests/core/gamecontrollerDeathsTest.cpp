@@ -1,4 +1,5 @@
 #include "core/controllerFixture.hpp"
+#include "core/levelLoader.hpp"
 #include "core/playerController.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/sprite/spriteGroup.hpp"
@@ -8,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -174,6 +177,43 @@ TEST_F(gamecontrollerDeaths, theOfferComesAgainAndLaysOutTheSolutionWhenConfirme
       << "the draggable blocks stand where the solution puts them";
   app.advance();
   EXPECT_EQ(controller.freeSolutionOffer(), nullptr);
+}
+
+TEST_F(gamecontrollerDeaths, theAcceptedOfferLaysOutOnlyEntriesForBlocksThatMayMove) {
+  struct Case {
+    const char* solution;
+    bool laidOut;
+  };
+  // A square's place without its y, then the fixed block's place; then the two squares' places.
+  const Case cases[] = {{"id:1;x:50,id:2;x:200;y:300,id:1;x:152;y:216,id:1;x:96;y:264", true},
+                        {"id:1;x:50,id:2;x:200;y:300", false}};
+  for (const auto& c : cases) {
+    nlohmann::json copy = readLevel("1-1");
+    copy["editorSolution"] = c.solution;
+    writeLevel(1, "1-2", copy);
+    openLevel("1-2");
+    const std::string before = level.getSerializedBlockPosition();
+    const auto fixedAt = [this] {
+      const engine::DisplayObject& fixed = *context.levelLoader.getTile(6, 4)->view();
+      return std::pair(fixed.x(), fixed.y());
+    };
+    const auto fixedBefore = fixedAt();
+    loseByBarrier();
+    ASSERT_NE(controller.freeSolutionOffer(), nullptr) << c.solution;
+    forget();
+    controller.freeSolutionOffer()->dispatchEvent(engine::Event("confirmed"));
+    EXPECT_EQ(heard("loadingSolution"), c.laidOut) << c.solution;
+    const std::string after = level.getSerializedBlockPosition();
+    if (c.laidOut) {
+      EXPECT_EQ(after.rfind("id:1;x:152;y:216,id:1;x:96;y:264", 0), 0u) << after;
+    } else {
+      EXPECT_EQ(after, before) << "nothing usable, nothing laid out";
+    }
+    EXPECT_EQ(fixedAt(), fixedBefore) << c.solution;
+    app.advance();
+    EXPECT_EQ(controller.freeSolutionOffer(), nullptr) << c.solution;
+    leaveLevel();
+  }
 }
 
 TEST_F(gamecontrollerDeaths, aMultiballLossPastTheThresholdStillBringsTheOffer) {

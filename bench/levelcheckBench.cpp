@@ -2,6 +2,7 @@
 // out and played to the end of its try, on one core. Reported as simulated seconds per
 // wall-clock second ("realTimeRatio"), the reveal before the launch included.
 #include "core/context.hpp"
+#include "engine/files/folders.hpp"
 #include "levelcheck/levelRun.hpp"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 namespace {
 
 void levelcheckWorldOne(benchmark::State& state) {
+  // The build's levels and art, whatever folder an earlier benchmark used.
+  engine::files::setResourceFolder(QUORZEL_RESOURCE_DIR);
   const auto scratch = levelcheck::scratchRoot() / ("quorzel-bench-" + std::to_string(getpid()));
   double simulatedFrames = 0;
   for (auto _ : state) {

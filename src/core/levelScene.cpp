@@ -6,11 +6,11 @@
 #include "core/playBindings.hpp"
 #include "core/playServices.hpp"
 #include "core/playerController.hpp"
-#include "screens/worldDefinition.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/sprite/spriteGroup.hpp"
+#include "screens/worldDefinition.hpp"
 
 #include <nlohmann/json.hpp>
 

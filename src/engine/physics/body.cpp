@@ -73,8 +73,11 @@ void resetMass(b2Body& body) {
     light.mass += part.mass;
     light.center += part.mass * part.center;
   }
-  if (light.mass <= 0) return;  // an edge alone has no area
-  light.center *= 1 / light.mass;
+  if (light.mass > 0) {
+    light.center *= 1 / light.mass;
+  } else {
+    light.mass = 1;  // edges alone have no area to weigh
+  }
   body.SetMassData(&light);
 }
 

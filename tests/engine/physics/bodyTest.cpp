@@ -44,6 +44,14 @@ TEST_F(body, densityZeroMassSitsAtTheShapesCentre) {
   EXPECT_NEAR(b.angularVelocity(), 0, 1e-4);
 }
 
+TEST_F(body, aDynamicLineOfDensityZeroStillMoves) {
+  // Four points on one vertical line, as the side walls are given: no area to weigh.
+  auto& line = object(100, 100);
+  engine::BodyElement wall{.shape = {{0, -30}, {0, -30}, {0, 30}, {0, 30}}, .density = 0};
+  auto& b = *physics.addBody(line, {.type = BodyType::DYNAMIC, .elements = {wall}});
+  EXPECT_FLOAT_EQ(b.massKg(), 1);
+}
+
 TEST_F(body, massFollowsDensityOtherwiseAndImpulsesAreInKilogramMetresPerSecond) {
   auto& block = object(100, 100);
   auto& b = square(block, BodyType::DYNAMIC, 15, {.density = 1});  // 1 m by 1 m

@@ -188,6 +188,8 @@ bool LevelLoader::loadTiles(const LevelData& level, engine::Group& group) {
       const auto* factory = context.kinds.find(json::getString(config, "logicFile", ""));
       auto block = factory ? (*factory)(context, config, &group) : nullptr;
       if (!block || !block->view()) return false;
+      // Kinds that take only their configuration (the bumpers) are built on the stage.
+      if (block->view()->parent() != &group) group.reparent(*block->view());
       block->spriteId = cell.tileId;
       if (cell.conf) block->setConfig(*cell.conf);
       if (!json::getBool(config, "ignorePosition", false)) {

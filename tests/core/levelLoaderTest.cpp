@@ -1,5 +1,6 @@
 #include "core/levelLoader.hpp"
 
+#include "blocks/blockBases.hpp"
 #include "support/logCapture.hpp"
 #include "support/playFixture.hpp"
 
@@ -237,6 +238,21 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
     EXPECT_EQ(levelGroup.numChildren(), shown) << c.id;
     EXPECT_NE(loader.getTile(1, 2), nullptr) << c.id;
   }
+}
+
+TEST_F(levelLoader, aKindBuiltWithoutItsGroupIsPutInTheLevel) {
+  // As the bumpers are: built from their configuration alone, so on the stage, and drawn under
+  // whatever the play shows over the level (the end-of-level dialog) only once inside it.
+  context.kinds.addFactory("test.parentless", [](game::Context& c, const json& conf, engine::Group*) {
+    return std::make_unique<game::BaseBlock>(c, conf, nullptr);
+  });
+  json level = testing_support::minimalLevel(32, 32, 10, 15);
+  level["tileMap"][1][2] = 1;
+  level["tileConfig"][0] = {{"logicFile", "test.parentless"}, {"img", "gfx/block_fixed.png"}, {"width", 32},
+                            {"height", 32}};
+  writeLevel(1, "parentless", level);
+  ASSERT_TRUE(load("parentless"));
+  EXPECT_EQ(tile(2, 3).parent(), &levelGroup);
 }
 
 TEST_F(levelLoader, aBuildThatFailsHalfWayLeavesNothingOfTheLevel) {

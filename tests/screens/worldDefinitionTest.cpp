@@ -4,11 +4,14 @@
 #include "core/gameConfiguration.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/json/values.hpp"
+#include "support/logCapture.hpp"
+#include "support/tempResources.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -64,6 +67,26 @@ TEST(worldDefinition, entriesOfTheWrongShapeReadAsNothing) {
   ASSERT_EQ(file.levels.size(), 1u);
   EXPECT_TRUE(file.levels[0].hideStar);
   EXPECT_TRUE(file.levels[0].imgLocked.is_object());
+}
+
+TEST(worldDefinition, aMissingOrUnreadableFileReadsAsAnEmptyWorldAndLogsOneLine) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;  // nothing: no file
+  };
+  const Case CASES[] = {{"missing", std::nullopt}, {"empty", ""}, {"malformed", "[{\"id\": "}, {"wrong shape", "7"}};
+  for (const Case& c : CASES) {
+    testing_support::TempResources resources;
+    if (c.content) {
+      resources.write("worlds/definition.json", *c.content);
+      resources.write("worlds/3/definition.json", *c.content);
+    }
+    testing_support::LogCapture log;
+    EXPECT_TRUE(game::loadWorldList(resources.path() / "worlds/definition.json").empty()) << c.what;
+    EXPECT_EQ(log.captured().size(), 1u) << c.what;
+    EXPECT_TRUE(game::loadWorldFile("3").levels.empty()) << c.what;
+    EXPECT_EQ(log.captured().size(), 2u) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "screens/worldPage.hpp"
 #include "screenFixture.hpp"
 
-#include "support/logCapture.hpp"
-
 namespace {
 
 using game::WorldSelectionScene;
@@ -151,13 +149,6 @@ TEST_F(worldSelection, theRankBoxShowsTheLastRankAndALateAnswerIsDropped) {
   EXPECT_EQ(world.rankBox(), nullptr);
   late(nlohmann::json{{"ranks", {{"geo", {{{"rank", 3}}}}}}});
   EXPECT_EQ(world.rankBox(), nullptr);
-}
-
-TEST_F(worldSelection, aMissingWorldListShowsNoWorldAndLogsOneLine) {
-  testing_support::LogCapture log;
-  EXPECT_TRUE(game::loadWorldList("/nonexistent/definition.json").empty());
-  EXPECT_TRUE(game::loadWorldFile("9").levels.empty());
-  EXPECT_EQ(log.captured().size(), 2u);
 }
 
 }  // namespace

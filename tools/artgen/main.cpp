@@ -1,7 +1,5 @@
 // artgen: draws the game's sprite sheets, pictures, fonts and sounds into a resource tree.
 // Usage: artgen <output folder> [<contact sheet prefix>]
-// The tree is built next to the output and renamed into place only when every asset succeeded,
-// so a failed run leaves the previous tree untouched.
 #include "atlas.hpp"
 #include "catalogue.hpp"
 #include "contact.hpp"
@@ -9,11 +7,11 @@
 #include "mockup.hpp"
 #include "pictures.hpp"
 #include "sounds.hpp"
+#include "tree.hpp"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -67,35 +65,22 @@ std::vector<artgen::Job> soundJobs(const fs::path& root) {
 
 int generate(int argc, char** argv) {
   const fs::path out = fs::absolute(argv[1]);
-  const fs::path staging = out.string() + ".tmp";
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  fs::create_directories(staging);
-
-  std::vector<artgen::Job> jobs = sheetJobs(staging);
-  const size_t sheetCount = jobs.size();
-  for (auto& j : pictureJobs(staging)) jobs.push_back(std::move(j));
-  const size_t pictureEnd = jobs.size();
-  for (auto& j : soundJobs(staging)) jobs.push_back(std::move(j));
-
-  artgen::JobResults results = artgen::runJobs(jobs);
+  size_t sheetCount = 0;
+  size_t pictureEnd = 0;
+  size_t jobCount = 0;
+  artgen::JobResults results = artgen::buildTree(out, [&](const fs::path& staging) {
+    std::vector<artgen::Job> jobs = sheetJobs(staging);
+    sheetCount = jobs.size();
+    for (auto& j : pictureJobs(staging)) jobs.push_back(std::move(j));
+    pictureEnd = jobs.size();
+    for (auto& j : soundJobs(staging)) jobs.push_back(std::move(j));
+    jobCount = jobs.size();
+    return jobs;
+  });
   if (!results.failures.empty()) {
     for (const auto& f : results.failures) std::fprintf(stderr, "artgen: %s\n", f.c_str());
-    fs::remove_all(staging, ec);
     return 1;
   }
-  // the previous tree steps aside first, so a failed rename can put it back
-  const fs::path previous = out.string() + ".old";
-  fs::remove_all(previous, ec);
-  const bool hadTree = fs::exists(out);
-  if (hadTree) fs::rename(out, previous);
-  fs::rename(staging, out, ec);
-  if (ec) {
-    if (hadTree) fs::rename(previous, out);
-    std::fprintf(stderr, "artgen: cannot move %s into place: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
-  fs::remove_all(previous, ec);
   if (argc > 2) {
     const fs::path prefix = argv[2];
     std::vector<artgen::Surface> sheets(std::make_move_iterator(results.tiles.begin()),
@@ -110,7 +95,7 @@ int generate(int argc, char** argv) {
     }
   }
   std::printf("artgen: %zu sheets, %zu pictures, %zu sounds into %s\n", sheetCount, pictureEnd - sheetCount,
-              jobs.size() - pictureEnd, out.c_str());
+              jobCount - pictureEnd, out.c_str());
   return 0;
 }
 

@@ -36,7 +36,22 @@ void arrow(cairo_t* cr, double x0, double y0, double x1, double y1, const Color&
   cairo_restore(cr);
 }
 
-// A page: a title, a framed illustration and two lines of text. Opaque pages get a backdrop.
+// The slide show goes on with a tap on the lower right corner; a play button there says so.
+void nextButton(cairo_t* cr, double w, double h) {
+  const double cx = w - 42, cy = h - 30, r = 19;
+  shadedCircle(cr, cx, cy, r, colors::GREEN);
+  cairo_save(cr);
+  setColor(cr, colors::WHITE);
+  cairo_move_to(cr, cx - 6, cy - 9);
+  cairo_line_to(cr, cx + 9, cy);
+  cairo_line_to(cr, cx - 6, cy + 9);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// A page: a title, a framed illustration, two lines of text and the button to go on. Opaque
+// pages get a backdrop.
 void slide(cairo_t* cr, double w, double h, bool opaque, int world, const std::string& title, const std::string& line1,
            const std::string& line2, const Scene& scene) {
   if (opaque) backdrop(cr, w, h, world);
@@ -57,6 +72,7 @@ void slide(cairo_t* cr, double w, double h, bool opaque, int world, const std::s
   cairo_restore(cr);
   outlinedText(cr, line1, w / 2, 378, 18, colors::WHITE, colors::DARK, w - 56);
   outlinedText(cr, line2, w / 2, 406, 18, colors::WHITE, colors::DARK, w - 56);
+  nextButton(cr, w, h);
 }
 
 struct Page {

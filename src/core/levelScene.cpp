@@ -10,6 +10,7 @@
 #include "engine/display/group.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/sprite/spriteGroup.hpp"
+#include "screens/solutionEntries.hpp"
 #include "screens/worldDefinition.hpp"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,14 @@ std::string levelIdToLeaderboardId(std::string levelId) {
     if (c == '-') c = '.';
   }
   return "global." + levelId;
+}
+
+// The arrangement handed back with the scene is restored whole or not at all.
+std::optional<std::vector<SimpleRecord>> readPlacements(const std::string& text) {
+  UsableSolution read = wellFormedSolutionEntries(text);
+  if (read.dropped == 0) return std::move(read.entries);
+  engine::log::warn("levelScene: the block arrangement '{}' is malformed; the level keeps its own", text);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -130,7 +139,7 @@ void LevelScene::buildStep() {
   controller.setPlayer(*player);
 
   std::optional<std::vector<SimpleRecord>> placements;
-  if (blockPosition) placements = unserializeSimpleTable(*blockPosition);
+  if (blockPosition) placements = readPlacements(*blockPosition);
   auto& runtime = context.gameConfiguration.runtimeConfiguration;
   controller.loadLevel(runtime.selectedWorld.value_or(1), runtime.currentLevel.value_or(""), std::move(placements));
   blockPosition.reset();

@@ -20,18 +20,33 @@ std::optional<int> wholeId(const SimpleRecord& entry) {
 
 }  // namespace
 
-UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level) {
-  UsableSolution usable;
+UsableSolution wellFormedSolutionEntries(std::string_view text) {
+  UsableSolution wellFormed;
   for (auto& entry : unserializeSimpleTable(text)) {
-    const auto id = wholeId(entry);
-    const BlockMobility may = id ? level.mobility(*id) : BlockMobility{};
+    const bool placed = entry.contains("x") && entry.contains("y");
+    if (!wholeId(entry) || (!placed && !entry.contains("angle"))) {
+      ++wellFormed.dropped;
+      continue;
+    }
+    wellFormed.entries.push_back(std::move(entry));
+  }
+  return wellFormed;
+}
+
+UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level) {
+  UsableSolution usable = wellFormedSolutionEntries(text);
+  std::vector<SimpleRecord> wellFormed = std::move(usable.entries);
+  usable.entries.clear();
+  for (auto& entry : wellFormed) {
+    const int id = *wholeId(entry);
+    const BlockMobility may = level.mobility(id);
     const bool place = may.draggable && entry.contains("x") && entry.contains("y");
     const bool angle = may.rotatable && entry.contains("angle");
     if (!place && !angle) {
       ++usable.dropped;
       continue;
     }
-    SimpleRecord kept{{"id", *id}};
+    SimpleRecord kept{{"id", id}};
     if (place) {
       kept["x"] = entry["x"];
       kept["y"] = entry["y"];

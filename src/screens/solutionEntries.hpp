@@ -20,6 +20,8 @@ struct UsableSolution {
   std::size_t dropped = 0;  // entries left out as malformed or for blocks that cannot move
 };
 
+// The entries that have a whole id and a place or an angle, whatever the level allows.
+UsableSolution wellFormedSolutionEntries(std::string_view text);
 UsableSolution usableSolutionEntries(std::string_view text, const LevelSolutions& level);
 
 // What to lay out of a solution, with a warning on `what` (e.g. "pause: the stored solution of

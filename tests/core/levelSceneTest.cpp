@@ -123,9 +123,37 @@ TEST_F(levelScene, returningFromTheShareScreenChangesNothing) {
   EXPECT_EQ(scene().ball(), first);
 }
 
-TEST_F(levelScene, theMetaParameterRestoresTheBlocks) {
-  openLevel("1-1", engine::Event().set("meta", "id:1;x:200;y:216"));
-  EXPECT_EQ(level.getSerializedBlockPosition().rfind("id:1;x:200;y:216", 0), 0u);
+TEST_F(levelScene, theMetaParameterRestoresTheBlocksOrNothing) {
+  openLevel("1-1");
+  const std::string asShipped = level.getSerializedBlockPosition();
+  leaveLevel();
+  struct Case {
+    const char* meta;
+    bool restored;
+    std::size_t logLines;
+  };
+  const Case cases[] = {
+      {"id:1;x:200;y:216", true, 0},
+      {"", false, 0},
+      {"id:1;x:200", false, 1},
+      {"id:1.5;x:200;y:216", false, 1},
+      {"x:200;y:216", false, 1},
+      {"id:1;x:200;y:216,garbage", false, 1},
+      {"id:1;x:two;y:216", false, 1},
+  };
+  ASSERT_NE(asShipped.rfind(cases[0].meta, 0), 0u) << "the restored case must move a block";
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    openLevel("1-1", engine::Event().set("meta", c.meta));
+    const std::string now = level.getSerializedBlockPosition();
+    if (c.restored) {
+      EXPECT_EQ(now.rfind(c.meta, 0), 0u) << c.meta;
+    } else {
+      EXPECT_EQ(now, asShipped) << c.meta;
+    }
+    EXPECT_EQ(log.countContaining("levelScene"), c.logLines) << c.meta;
+    leaveLevel();
+  }
 }
 
 TEST_F(levelScene, leavingForTheLevelSelectionClearsThePlay) {

@@ -6,6 +6,8 @@
 #include "core/simpleTable.hpp"
 #include "engine/core/log.hpp"
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -29,6 +31,20 @@ bool isKnownLevel(std::string_view levelId) {
   if (isCatalogueLevelId(levelId)) return true;
   engine::log::warn("storage: ignored score of unknown level '{}'", levelId);
   return false;
+}
+
+// A merged score must be a number to be stored: a NaN would read back as no best at all.
+bool isUsableMerge(std::string_view levelId, const MergedScore& merged) {
+  if (!isKnownLevel(levelId)) return false;
+  if (std::isfinite(merged.score)) return true;
+  engine::log::warn("storage: ignored non-finite score of level '{}'", levelId);
+  return false;
+}
+
+// The service's time is a number of milliseconds; any other text counts as no time.
+std::optional<std::string> serviceTime(const MergedScore& merged) {
+  if (merged.time && parseFiniteNumber(*merged.time)) return merged.time;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -348,8 +364,8 @@ void DatabaseHelper::setSynced(const std::vector<std::string>& keys) {
 bool DatabaseHelper::bulkAddScore(const std::map<std::string, MergedScore>& scores) {
   std::vector<BatchRow> rows;
   for (const auto& [id, merged] : scores) {
-    if (!isKnownLevel(id)) continue;
-    const std::optional<std::string> time = merged.time.value_or("NULL");
+    if (!isUsableMerge(id, merged)) continue;
+    const std::optional<std::string> time = serviceTime(merged).value_or("NULL");
     rows.push_back({scoreKey(id), merged.score, SYNC_STATE_SYNC, time});
     rows.push_back({starsKey(id), merged.nbStars, SYNC_STATE_SYNC, time});
     if (merged.unlock) rows.push_back({lockKey(id), false, SYNC_STATE_SYNC, time});
@@ -361,10 +377,11 @@ bool DatabaseHelper::bulkAddScore(const std::map<std::string, MergedScore>& scor
 bool DatabaseHelper::bulkUpdateScore(const std::map<std::string, MergedScore>& scores) {
   std::vector<BatchRow> rows;
   for (const auto& [id, merged] : scores) {
-    if (!isKnownLevel(id)) continue;
-    rows.push_back({scoreKey(id), merged.score, SYNC_STATE_SYNC, merged.time});
-    rows.push_back({starsKey(id), merged.nbStars, SYNC_STATE_SYNC, merged.time});
-    if (merged.solution) rows.push_back({solutionKey(id), *merged.solution, SYNC_STATE_SYNC, merged.time});
+    if (!isUsableMerge(id, merged)) continue;
+    const auto time = serviceTime(merged);
+    rows.push_back({scoreKey(id), merged.score, SYNC_STATE_SYNC, time});
+    rows.push_back({starsKey(id), merged.nbStars, SYNC_STATE_SYNC, time});
+    if (merged.solution) rows.push_back({solutionKey(id), *merged.solution, SYNC_STATE_SYNC, time});
   }
   return storage.bulkUpdate(rows);
 }

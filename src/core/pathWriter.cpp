@@ -69,7 +69,8 @@ void PathWriter::drawTrack() {
     dGroup = group;
   }
   drawPath(points, MAIN_COLOR, *dGroup.get());
-  if (otherPlayer) drawPath(otherPoints, SECOND_COLOR, *dGroup.get());
+  // The second ball may be gone already (a death removes it before the reset): its path stays.
+  drawPath(otherPoints, SECOND_COLOR, *dGroup.get());
   if (auto* parent = displayGroup.get()) parent->reparent(*dGroup.get());
   context.levelLoader.elementsToFront();
   context.scoreController.toFront();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -237,6 +238,47 @@ TEST_F(databaseHelper, mergesFromTheScoreService) {
   EXPECT_FALSE(all.at("1-1").score);
   EXPECT_FALSE(all.at("1-1").isLocked);
   EXPECT_EQ(all.at("1-2").id, "1-2");
+}
+
+// Numbers read from the score service may be NaN or infinite, times may be any text.
+TEST_F(databaseHelper, mergesKeepOnlyFiniteScoresAndNumericTimes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  helper->bulkAddScore({{"1-2", {100, 1, std::nullopt, "50", false}}});
+  struct Case {
+    const char* level;
+    double score;
+    std::optional<std::string> time;
+    bool stored;
+    const char* timestamp;
+  };
+  const Case cases[] = {
+      {"1-3", nan, "60", false, ""},  {"1-4", inf, "60", false, ""},   {"1-5", -inf, "60", false, ""},
+      {"1-6", 700, "soon", true, "NULL"}, {"1-7", 800, "inf", true, "NULL"}, {"1-8", 900, "70", true, "70"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(helper->bulkAddScore({{c.level, {c.score, 2, std::nullopt, c.time, true}}})) << c.level;
+    const auto found = storage->getDatas(std::string("level-%-") + c.level);
+    if (!c.stored) {
+      EXPECT_TRUE(found.empty()) << c.level;
+      continue;
+    }
+    EXPECT_EQ(row(std::string("level-score-") + c.level).timestamp, c.timestamp) << c.level;
+  }
+  for (const auto& c : cases) {
+    EXPECT_TRUE(helper->bulkUpdateScore({{"1-2", {c.score, 3, std::nullopt, c.time, false}}})) << c.level;
+    const StorageRow score = row("level-score-1-2");
+    if (!c.stored) {
+      EXPECT_EQ(score.value, "100") << c.level;  // the non-finite cases come first
+      continue;
+    }
+    EXPECT_EQ(score.value, std::to_string(static_cast<int>(c.score))) << c.level;
+  }
+  // An unreadable time keeps the time the row had.
+  EXPECT_EQ(row("level-score-1-2").timestamp, "70");
+  helper->bulkUpdateScore({{"1-2", {950, 3, std::nullopt, "never", false}}});
+  EXPECT_EQ(row("level-score-1-2").timestamp, "70");
+  EXPECT_EQ(helper->getHighScore("1-2"), "950");
 }
 
 TEST_F(databaseHelper, moveAndDeleteALevel) {

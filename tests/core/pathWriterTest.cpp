@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class pathWriter : public ::testing::Test, protected testing_support::PlayFixture {
@@ -86,6 +88,18 @@ TEST_F(pathWriter, theSecondBallHasItsOwnPathUntilTheNextSplit) {
   at(second, 80, 70);
   EXPECT_EQ(path.secondPath().size(), 2u);
   EXPECT_FLOAT_EQ(path.secondPath()[0]->x, 70);
+  send("endPlay");
+  EXPECT_EQ(path.lineCount(), 1u);
+}
+
+// A death restart removes the second ball before the reset that draws the paths.
+TEST_F(pathWriter, theSecondPathIsDrawnAfterItsBallHasGone) {
+  auto gone = std::make_unique<game::Ball>(context, levelGroup);
+  gone->body()->setActive(false);
+  path.addPlayer(*gone);
+  at(*gone, 50, 50);
+  at(*gone, 60, 50);
+  gone.reset();
   send("endPlay");
   EXPECT_EQ(path.lineCount(), 1u);
 }

@@ -166,6 +166,21 @@ TEST_F(orbs, aPickStopsTheCountdownAndHidesIt) {
   EXPECT_FALSE(orb.countdown()->isVisible());
 }
 
+TEST_F(orbs, aCrossingUnderwayWhenTheCountdownEndsStillPicks) {
+  listen({"pickedItem"});
+  auto& orb = build<game::TimedPickable>(timedOrb());
+  orb.view()->setPosition(100, 200);
+  dispatch("onStart");
+  run(60);
+  crossing(30);  // enters the orb about frame 70, leaves it about frame 87
+  run(20);
+  ASSERT_EQ(orb.dot(), 13);
+  EXPECT_FALSE(orb.view()->isVisible());
+  EXPECT_TRUE(pickTypes().empty());
+  run(20);
+  EXPECT_EQ(pickTypes(), std::vector<std::string>{"GOOD"});
+}
+
 TEST_F(orbs, shootDrawsABoltAndHitsTheEmitter) {
   listen({"laserHit"});
   auto& orb = build<game::Pickable>(ORB);

@@ -208,6 +208,8 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
   noSet["tileMap"][1][2] = 1;
   noSet["tileConfig"][0] = {{"logicFile", "blocks.block"}, {"spriteSheetName", "sprites.item"},
                             {"idleAnimationName", "item"}, {"appearAnimationName", "nothing"}};
+  json noTriggerable = testing_support::minimalLevel(32, 32, 10, 15);
+  noTriggerable["triggerables"] = {{{"logicFile", "triggerables.nothing"}}};
   json badZone = testing_support::minimalLevel(32, 32, 10, 15);
   badZone["scoreCoefficients"][1] = {1, 2};
   struct Case {
@@ -222,6 +224,7 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-cell", badCell.dump(), "worlds.1.bad-cell: tileMap[1][1]"},
       {"bad-row", shortRow.dump(), "worlds.1.bad-row: tileMap[4]"},
       {"bad-kind", noKind.dump(), "tileConfig[1].logicFile: no code body 'blocks.nothing' was found."},
+      {"bad-trigger", noTriggerable.dump(), "triggerables[1].logicFile: no code body 'triggerables.nothing' was found."},
       {"bad-zone", badZone.dump(), "worlds.1.bad-zone: scoreCoefficients[2]"},
       {"bad-sheet", noSheet.dump(), "worlds.1.bad-sheet: tileConfig[1].spriteSheetName: no sprite sheet 'sprites.nothing'"},
       {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},

@@ -4,6 +4,7 @@
 #include "core/levelIds.hpp"
 #include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
+#include "engine/scene/scene.hpp"
 
 #include <fmt/format.h>
 
@@ -41,6 +42,8 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   game::Context context(app);
   if (!context.openStorage(options.scratchFolder)) return result;
   app.scenes().registerScene(game::LevelScene::NAME, [&context] { return game::LevelScene::create(context); });
+  // Where the level scene sends the player from a level it cannot show; nothing to draw here.
+  app.scenes().registerScene("levelSelectionScene", [] { return std::make_unique<engine::Scene>(); });
   auto& runtime = context.gameConfiguration.runtimeConfiguration;
   runtime.selectedWorld = *world;
   runtime.currentLevel = levelId;

@@ -99,11 +99,9 @@ void Window::pollEvents(App& app) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        float x = 0, y = 0;
-        SDL_RenderWindowToLogical(renderer, static_cast<int>(e.tfinger.x * w),
-                                  static_cast<int>(e.tfinger.y * h), &x, &y);
+        // The renderer has already made finger places fractions of the letterboxed content.
+        const float x = e.tfinger.x * CONTENT_WIDTH;
+        const float y = e.tfinger.y * CONTENT_HEIGHT;
         const auto phase = e.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
                            : e.type == SDL_FINGERUP ? TouchPhase::ENDED
                                                     : TouchPhase::MOVED;

@@ -1,5 +1,6 @@
 #include "engine/display/group.hpp"
 
+#include "engine/display/maskPicture.hpp"
 #include "engine/display/renderContext.hpp"
 
 #include <algorithm>
@@ -47,6 +48,21 @@ void Group::removeAll() {
   while (!children.empty()) children.back()->removeFromParent();
 }
 
+void Group::setMask(Bounds rectangle) {
+  mask = rectangle;
+  maskPicture.clear();
+}
+
+void Group::setMaskPicture(std::string picture) {
+  mask = maskPictureBounds(picture);
+  maskPicture = std::move(picture);
+}
+
+void Group::clearMask() {
+  mask.reset();
+  maskPicture.clear();
+}
+
 Bounds Group::localBounds() const {
   Bounds bounds;
   for (const auto& c : children) bounds.add(c->localTransform().mapBounds(c->localBounds()));
@@ -62,7 +78,11 @@ void Group::draw(RenderContext& context, const Transform& parentTransform,
   if (a <= 0) return;
   const auto clip = mask ? context.pushClip(t.mapBounds(*mask)) : RenderContext::ClipScope{};
   if (context.isClippedAway()) return;
-  for (const auto& c : children) c->draw(context, t, a);
+  const auto drawChildren = [&] {
+    for (const auto& c : children) c->draw(context, t, a);
+  };
+  if (maskPicture.empty()) drawChildren();
+  else drawMasked(context, maskPicture, t, drawChildren);
 }
 
 void Group::retireSubtree() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -38,8 +39,10 @@ class Group : public DisplayObject {
   void removeAll();
 
   // Clips the children to a rectangle in the group's coordinates.
-  void setMask(Bounds rectangle) { mask = rectangle; }
-  void clearMask() { mask.reset(); }
+  void setMask(Bounds rectangle);
+  // Masks the children with a picture (maskPicture.hpp); touches and bounds end at its edges.
+  void setMaskPicture(std::string picture);
+  void clearMask();
   const std::optional<Bounds>& maskBounds() const { return mask; }
 
   float width() const override { return localBounds().width(); }
@@ -57,6 +60,7 @@ class Group : public DisplayObject {
 
   std::vector<std::unique_ptr<DisplayObject>> children;
   std::optional<Bounds> mask;
+  std::string maskPicture;  // empty for a rectangle or no mask
 };
 
 }  // namespace engine

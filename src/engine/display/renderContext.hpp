@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/display/geometry.hpp"
+#include "engine/display/maskPicture.hpp"
 #include "engine/display/texture.hpp"
 
 #include <array>
@@ -21,6 +22,7 @@ class RenderContext {
 
   SDL_Renderer* renderer() const { return sdl; }
   TextureCache& textures() { return cache; }
+  MaskPixels& maskPixels() { return masks; }
   // Window pixels per content point, for rendering texts sharply.
   float pixelScale() const;
 
@@ -44,12 +46,13 @@ class RenderContext {
   // Clips what is drawn while the scope lives to a rectangle in content coordinates.
   [[nodiscard]] ClipScope pushClip(Bounds contentRect);
   bool isClippedAway() const { return !clips.empty() && clips.back().isEmpty(); }
-
- private:
+  // Sets the innermost clip again, after a change of render target.
   void applyClip();
 
+ private:
   SDL_Renderer* sdl;
   TextureCache cache;
+  MaskPixels masks;
   std::vector<Bounds> clips;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -369,6 +370,32 @@ TEST(artgen, everyNamedAssetExistsAtItsSize) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// The dialogs cut their button sheets into frames of 242 x 40 in rows of two: a frame a dialog
+// shows holds a button at its centre, and a frame no dialog shows is empty.
+TEST(artgen, dialogButtonSheetsHoldOneButtonPerUsedFrame) {
+  struct Case {
+    const char* path;
+    int frames;
+    std::set<int> used;
+  };
+  const Case cases[] = {{"gfx/bt_pause_menu.png", 12, {1, 2, 3, 4, 5, 6, 9, 10, 11}},
+                        {"gfx/bt_option.png", 8, {1, 2, 3, 4, 5, 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const SurfacePtr sheet = loadRgba(RES / c.path);
+    ASSERT_TRUE(sheet);
+    for (int frame = 1; frame <= c.frames; ++frame) {
+      const int x = ((frame - 1) % 2) * 242, y = ((frame - 1) / 2) * 40;
+      if (y + 40 > sheet->h) break;
+      const auto* centre = static_cast<const uint8_t*>(sheet->pixels) + (y + 20) * sheet->pitch + (x + 121) * 4;
+      EXPECT_EQ(centre[3] > 0, c.used.contains(frame)) << "frame " << frame;
+      if (!c.used.contains(frame)) {
+        EXPECT_TRUE(rectIsTransparent(sheet.get(), {{"x", x}, {"y", y}, {"width", 242}, {"height", 40}})) << frame;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -259,27 +259,40 @@ void playControls(std::vector<Picture>& out) {
   });
 }
 
+// A dialog's button sheet: frames of 242 x 40 in rows of two, numbered from 1 in reading order;
+// a frame given no button stays empty.
+struct SheetButton {
+  int frame;
+  const char* label;
+  Color color;
+  bool pressed;
+};
+
+void buttonSheet(std::vector<Picture>& out, const char* path, double height, std::vector<SheetButton> buttons) {
+  add(out, path, 484, height, [buttons](cairo_t* cr, double, double) {
+    constexpr double FRAME_W = 242, FRAME_H = 40, MARGIN = 3;
+    for (const auto& b : buttons) {
+      cairo_save(cr);
+      cairo_translate(cr, ((b.frame - 1) % 2) * FRAME_W + MARGIN, ((b.frame - 1) / 2) * FRAME_H + MARGIN);
+      button(cr, FRAME_W - 2 * MARGIN, FRAME_H - 2 * MARGIN, b.color, Icon::NONE, b.label, b.pressed);
+      cairo_restore(cr);
+    }
+  });
+}
+
 void dialogs(std::vector<Picture>& out) {
-  add(out, "gfx/bt_pause_menu.png", 484, 240, [](cairo_t* cr, double w, double h) {
-    panel(cr, w, h, "PAUSED", {});
-    const char* labels[] = {"RESUME", "LEVELS", "LOAD", "SOLUTION"};
-    for (int i = 0; i < 4; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, 20 + (i % 2) * (w / 2 - 10), 60 + (i / 2) * 84);
-      button(cr, w / 2 - 30, 72, i == 0 ? colors::GREEN : colors::BLUE, Icon::NONE, labels[i], false);
-      cairo_restore(cr);
-    }
-  });
-  add(out, "gfx/bt_option.png", 484, 160, [](cairo_t* cr, double w, double h) {
-    panel(cr, w, h, "OPTIONS", {});
-    const char* labels[] = {"MUSIC", "SOUND"};
-    for (int i = 0; i < 2; ++i) {
-      cairo_save(cr);
-      cairo_translate(cr, 20 + i * (w / 2 - 10), 60);
-      button(cr, w / 2 - 30, 80, colors::PURPLE, Icon::NONE, labels[i], false);
-      cairo_restore(cr);
-    }
-  });
+  // Two-state buttons take their pressed look from the frame after; the sound toggle shows on,
+  // then off; the solution button has one frame.
+  buttonSheet(out, "gfx/bt_pause_menu.png", 240,
+              {{1, "RESUME", colors::GREEN, false}, {2, "RESUME", colors::GREEN, true},
+               {3, "LOAD MY BEST", colors::BLUE, false}, {4, "LOAD MY BEST", colors::BLUE, true},
+               {5, "SOUND ON", colors::PURPLE, false}, {6, "SOUND OFF", colors::STONE, false},
+               {9, "QUIT", colors::RED, false}, {10, "QUIT", colors::RED, true},
+               {11, "SOLUTION", colors::ORANGE, false}});
+  buttonSheet(out, "gfx/bt_option.png", 160,
+              {{1, "INTRODUCTION", colors::BLUE, false}, {2, "INTRODUCTION", colors::BLUE, true},
+               {3, "SOUND ON", colors::PURPLE, false}, {4, "SOUND OFF", colors::STONE, false},
+               {5, "CREDITS", colors::GREEN, false}, {6, "CREDITS", colors::GREEN, true}});
   const struct {
     const char* path;
     const char* title;

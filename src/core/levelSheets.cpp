@@ -16,10 +16,7 @@ constexpr const char* SET_KEYS[] = {"idleAnimationName", "appearAnimationName"};
 
 bool sheetExists(const std::string& sheetName) {
   const auto descriptor = engine::sheetResourceName(sheetName, ".json");
-  if (!descriptor) return false;
-  std::error_code error;
-  const auto path = engine::files::resourcePath(*descriptor);
-  return path && std::filesystem::is_regular_file(*path, error);
+  return descriptor && engine::files::isResourceFile(*descriptor);
 }
 
 engine::Result<> checkObject(const nlohmann::json& object, const std::string& path, SpriteLoader& sprites) {

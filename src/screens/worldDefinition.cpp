@@ -87,9 +87,7 @@ WorldFile loadWorldFile(std::string_view folder) {
 
 bool hasLevelModule(int world, std::string_view levelId) {
   if (!isCatalogueLevelId(levelId)) return false;
-  const auto path = engine::files::resourcePath("worlds/" + std::to_string(world) + "/" + std::string(levelId) + ".json");
-  std::error_code error;
-  return path && std::filesystem::is_regular_file(*path, error);
+  return engine::files::isResourceFile("worlds/" + std::to_string(world) + "/" + std::string(levelId) + ".json");
 }
 
 }  // namespace game

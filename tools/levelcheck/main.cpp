@@ -56,9 +56,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
 // still reach stderr.
 void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
-  if (level == engine::log::Level::INFO) return;
-  const char* prefix = level == engine::log::Level::WARN ? "warning" : "error";
-  std::fprintf(stderr, "%s: %.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  if (level != engine::log::Level::INFO) engine::log::printToConsole(level, line);
 }
 
 }  // namespace

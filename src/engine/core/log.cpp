@@ -23,6 +23,10 @@ void write(Level level, std::string_view line) {
     currentSink(level, line);
     return;
   }
+  printToConsole(level, line);
+}
+
+void printToConsole(Level level, std::string_view line) {
   std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
 }
 

@@ -10,6 +10,8 @@ namespace engine::log {
 enum class Level { INFO, WARN, ERROR };
 
 void write(Level level, std::string_view line);
+// The console line a write makes when no sink is set: "warning: ..." on stderr.
+void printToConsole(Level level, std::string_view line);
 
 using Sink = void (*)(Level, std::string_view);
 // Tests capture what was logged instead of printing it; nullptr restores the console.

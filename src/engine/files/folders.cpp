@@ -83,6 +83,12 @@ std::optional<std::filesystem::path> resourcePath(std::string_view name) {
   return joinInside(resources(), name);
 }
 
+bool isResourceFile(std::string_view name) {
+  const auto path = resourcePath(name);
+  std::error_code error;
+  return path && std::filesystem::is_regular_file(*path, error);
+}
+
 Result<> makePrivateFolder(const std::filesystem::path& folder) {
   if (folder.empty()) return Error{"files: no folder given"};
   std::filesystem::path built;

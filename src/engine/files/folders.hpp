@@ -21,6 +21,8 @@ const std::filesystem::path& resourceFolder();
 std::optional<std::filesystem::path> joinInside(const std::filesystem::path& folder,
                                                 std::string_view name);
 std::optional<std::filesystem::path> resourcePath(std::string_view name);
+// Whether the name is a file of the resource folder.
+bool isResourceFile(std::string_view name);
 
 // Creates the folder and its missing parents with mode 0700; folders that exist keep their mode.
 Result<> makePrivateFolder(const std::filesystem::path& folder);

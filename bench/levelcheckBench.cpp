@@ -2,6 +2,7 @@
 // out and played to the end of its try, on one core. Reported as simulated seconds per
 // wall-clock second ("realTimeRatio"), the reveal before the launch included.
 #include "core/context.hpp"
+#include "buildPaths.hpp"
 #include "engine/files/folders.hpp"
 #include "levelcheck/levelRun.hpp"
 

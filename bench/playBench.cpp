@@ -2,6 +2,7 @@
 // small level played headless with the ball, launcher, scoring and path recording running
 // (simulated seconds per wall-clock second).
 #include "core/context.hpp"
+#include "buildPaths.hpp"
 #include "core/playerController.hpp"
 #include "engine/physics/body.hpp"
 

@@ -1,6 +1,7 @@
 // The play of a real game context on the build's levels: the controller reaches the slide show
 // and the kinds reach the controller.
 #include "core/context.hpp"
+#include "buildPaths.hpp"
 #include "core/levelScene.hpp"
 #include "support/tempFolder.hpp"
 #include "tutorials/tutorialHandler.hpp"

@@ -3,6 +3,7 @@
 // picture named exists, every polygon is convex with at most 8 points, the orbs match
 // nbPickable, the stars ascend and the designer's solution moves only movable blocks.
 #include "core/context.hpp"
+#include "buildPaths.hpp"
 #include "core/levelData.hpp"
 #include "core/levelLoader.hpp"
 #include "core/simpleTable.hpp"

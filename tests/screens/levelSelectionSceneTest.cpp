@@ -1,4 +1,5 @@
 #include "screenFixture.hpp"
+#include "buildPaths.hpp"
 
 #include "support/tempResources.hpp"
 

@@ -1,4 +1,5 @@
 #include "support/playFixture.hpp"
+#include "buildPaths.hpp"
 
 #include "engine/sprite/sheetFixture.hpp"
 

@@ -1,6 +1,7 @@
 // The generated sounds decode with the game's audio library: every catalogue file loads and
 // holds some sound; looping themes are long enough to loop without a hiccup.
 #include "support/tempFolder.hpp"
+#include "buildPaths.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

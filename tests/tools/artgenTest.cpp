@@ -1,6 +1,7 @@
 // Reads the generated resource folder back: every sheet of the catalogue with its sets, timing and
 // frame sizes; atlas rectangles inside their images; empty frames empty; every named asset present.
 #include "engine/sprite/sheetModule.hpp"
+#include "buildPaths.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

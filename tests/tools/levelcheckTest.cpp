@@ -1,4 +1,5 @@
 #include "levelcheck/levelRun.hpp"
+#include "buildPaths.hpp"
 
 #include "engine/sprite/sheetFixture.hpp"
 #include "support/tempResources.hpp"

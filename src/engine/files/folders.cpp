@@ -1,4 +1,5 @@
 #include "engine/files/folders.hpp"
+#include "buildPaths.hpp"
 
 #include <fmt/format.h>
 #include <pwd.h>

@@ -1,4 +1,5 @@
 #include "engine/app/app.hpp"
+#include "buildPaths.hpp"
 #include "engine/sprite/sheetFixture.hpp"
 #include "engine/sprite/sheetModule.hpp"
 #include "engine/sprite/spriteFactory.hpp"

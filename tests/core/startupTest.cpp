@@ -2,6 +2,7 @@
 #include "core/sceneCatalogue.hpp"
 #include "core/startup.hpp"
 #include "engine/audio/recordingAudio.hpp"
+#include "screens/mainScene.hpp"
 
 #include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
@@ -125,7 +126,7 @@ TEST_F(startup, aFirstLaunchSeedsTheSaveFileAndRunsAtHalfVolume) {
   EXPECT_FLOAT_EQ(context.soundHandler.soundVolume(), 0.5f);
   EXPECT_FLOAT_EQ(context.audio->volume(game::SoundHandler::MUSIC_CHANNEL), 0.5f);
 
-  EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName());
+  EXPECT_EQ(app.scenes().currentSceneName(), "introScene");
   // The plug-ins in their order; the first fetch comes with the application-start event.
   EXPECT_EQ(calls, (std::vector<std::string>{"startChartboostSession default", "initialize",
                                              "registerForPushNotification", "checkNotification",
@@ -195,7 +196,7 @@ TEST_F(startup, deepLinksFollowTheirTable) {
     }
     // The level scene plays a level that has a file.
     if (c.fromLevelScene) runtime.currentLevel = "1-1";
-    const std::string from = c.fromLevelScene ? game::LEVEL_SCENE : game::firstSceneName();
+    const std::string from = c.fromLevelScene ? game::LEVEL_SCENE : game::MainScene::NAME;
     app.scenes().gotoScene(from);
     app.advance(1);
     ASSERT_EQ(app.scenes().currentSceneName(), from);
@@ -228,7 +229,7 @@ TEST_F(startup, deepLinksThatNameNoBoardOfTheGameDoNothing) {
     EXPECT_EQ(log.captured().size(), 1u) << id;
     EXPECT_TRUE(heard.empty()) << id;
     EXPECT_TRUE(alerts.empty()) << id;
-    EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName()) << id;
+    EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName(context.databaseHelper)) << id;
   }
   testing_support::LogCapture log;
   app.runtime().dispatch(engine::Event("scoreflexPlayLevel"));

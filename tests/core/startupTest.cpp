@@ -134,6 +134,29 @@ TEST_F(startup, aFirstLaunchSeedsTheSaveFileAndRunsAtHalfVolume) {
   EXPECT_TRUE(boot.isPollArmed());
 }
 
+TEST_F(startup, theFirstSceneIsTheIntroductionUntilSeenAndTheDeveloperSwitchPicksTheTestScene) {
+  struct Case {
+    bool introSeen;
+    int debug;
+    const char* scene;
+  };
+  constexpr Case CASES[] = {{false, 0, "introScene"}, {true, 0, "mainScene"}, {false, 2, "testScene"}};
+  for (const Case& c : CASES) {
+    testing_support::TempFolder save;
+    engine::App fresh;
+    game::Context game{fresh};
+    game::Startup run{game};
+    game.gameConfiguration.settings.debug = c.debug;
+    if (c.introSeen) {
+      ASSERT_TRUE(game.openStorage(save.path()));
+      game.databaseHelper.setTutorialPlayed("intro");
+    }
+    ASSERT_TRUE(run.run({.documentsFolder = save.path()}));
+    fresh.advance(1);
+    EXPECT_EQ(fresh.scenes().currentSceneName(), c.scene) << c.debug << " " << c.introSeen;
+  }
+}
+
 TEST_F(startup, aMutedPlayerHearsNoTitleMusic) {
   {
     engine::EventDispatcher bus;

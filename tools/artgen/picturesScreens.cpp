@@ -176,7 +176,12 @@ void selectionScreens(std::vector<Picture>& out) {
 void shareScreen(std::vector<Picture>& out) {
   add(out, "gfx/shareScreen/share_header.png", 320, 45, [](cairo_t* cr, double w, double h) {
     bar(cr, w, h, colors::BLUE.darker(0.2));
-    outlinedText(cr, "SHARE", w / 2, h / 2, 24, colors::WHITE, colors::DARK);
+    outlinedText(cr, "SHARE", 100, h / 2, 24, colors::WHITE, colors::DARK);
+    // The header's right end takes the player back: it looks like a button.
+    roundedRectPath(cr, 212, 7, 100, h - 14, 10);
+    fillShaded(cr, colors::BLUE, 1.5);
+    drawIcon(cr, Icon::BACK, 232, h / 2, 18, colors::WHITE);
+    outlinedText(cr, "BACK", 276, h / 2, 16, colors::WHITE, colors::DARK);
   });
   add(out, "gfx/shareScreen/cell_title.png", 300, 72, [](cairo_t* cr, double w, double h) {
     roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);

@@ -134,7 +134,8 @@ TEST_F(startup, aFirstLaunchSeedsTheSaveFileAndRunsAtHalfVolume) {
   EXPECT_TRUE(boot.isPollArmed());
 }
 
-TEST_F(startup, theFirstSceneIsTheIntroductionUntilSeenAndTheDeveloperSwitchPicksTheTestScene) {
+// One App at a time: each case builds its own, outside the fixture.
+TEST(startupFirstScene, theIntroductionUntilSeenAndTheDeveloperSwitchPicksTheTestScene) {
   struct Case {
     bool introSeen;
     int debug;

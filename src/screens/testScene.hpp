@@ -3,12 +3,13 @@
 #pragma once
 
 #include "core/context.hpp"
+#include "core/sceneCatalogue.hpp"
 
 namespace game {
 
 class TestScene : public engine::Scene {
  public:
-  static constexpr const char* NAME = "testScene";
+  static constexpr const char* NAME = TEST_SCENE;
 
   explicit TestScene(Context& context) : context(context) {}
 

@@ -458,4 +458,40 @@ TEST(artgen, theHelpPictureLeavesRoomForTheConfirmationBox) {
   EXPECT_GT(pixelAt(*help, 160, 100)[3], 200);
 }
 
+// A glow cut by the picture's edge shows as a hard box behind the star.
+TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
+  for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",
+                           "worlds/common/mini_star_on.png"}) {
+    SCOPED_TRACE(path);
+    const SurfacePtr star = loadRgba(RES / path);
+    ASSERT_TRUE(star);
+    const int w = star->w, h = star->h;
+    for (const nlohmann::json& edge : {nlohmann::json{{"x", 0}, {"y", 0}, {"width", w}, {"height", 1}},
+                                       nlohmann::json{{"x", 0}, {"y", h - 1}, {"width", w}, {"height", 1}},
+                                       nlohmann::json{{"x", 0}, {"y", 0}, {"width", 1}, {"height", h}},
+                                       nlohmann::json{{"x", w - 1}, {"y", 0}, {"width", 1}, {"height", h}}}) {
+      EXPECT_TRUE(rectIsTransparent(star.get(), edge)) << edge.dump();
+    }
+  }
+}
+
+// With the options open a mascot rests at (50, 130), 116 by 116: the title's letters (gold)
+// must lie elsewhere.
+TEST(artgen, theTitleClearsTheMascotOfTheOptions) {
+  const SurfacePtr title = loadRgba(RES / "gfx/mainScreen/background_main.png");
+  ASSERT_TRUE(title);
+  const auto goldIn = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = pixelAt(*title, x, y);
+        if (p[0] > 235 && p[1] > 190 && p[1] < 230 && p[2] < 110) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(goldIn(0, 72, 108, 188), 0);
+  EXPECT_GT(goldIn(0, 0, 320, 72), 200) << "the title is drawn";
+}
+
 }  // namespace

@@ -376,7 +376,7 @@ void endOfLevel(std::vector<Picture>& out) {
     const Color c = l.color;
     add(out, l.path, l.w, l.h, [text, c](cairo_t* cr, double w, double h) { banner(cr, w, h, text, c); });
   }
-  add(out, "gfx/scoring_star_on.png", 64, 62, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 30, true); });
+  add(out, "gfx/scoring_star_on.png", 64, 62, starPicture);
   add(out, "gfx/bg_loading.jpg", 320, 480, [](cairo_t* cr, double w, double h) {
     verticalGradient(cr, h, Color::hex(0x1a2a4a), Color::hex(0x080c18));
     glow(cr, w / 2, h / 2, 200, colors::CYAN.withAlpha(0.15));

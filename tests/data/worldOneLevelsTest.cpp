@@ -146,8 +146,10 @@ TEST_P(worldOneLevels, dataIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                          ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10",
-                                           "1-11", "1-12", "1-16", "1-21", "1-22", "1-23", "1-25", "1-3-old",
-                                           "1-4-old", "1-7-old", "1-9-old", "1-11-old", "1-12-old"),
+                                           "1-11", "1-12", "1-13", "1-14", "1-15", "1-16", "1-17", "1-18",
+                                           "1-19", "1-20", "1-21", "1-22", "1-23", "1-24", "1-25", "1-3-old",
+                                           "1-4-old", "1-7-old", "1-9-old", "1-11-old", "1-12-old", "1-14-old",
+                                           "1-15-old"),
                          [](const auto& info) {
                            std::string name = std::string("level_") + info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

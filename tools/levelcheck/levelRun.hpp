@@ -26,6 +26,7 @@ struct RunResult {
   double score = 0;
   int stars = 0;
   int frames = 0;
+  std::string arrangement;  // the blocks as the level stores them for the player, at the launch
 };
 
 struct RunOptions {
@@ -33,6 +34,7 @@ struct RunOptions {
   Arrangement arrangement;
   std::filesystem::path scratchFolder;  // the run's save file goes here
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
+  bool byHand = false;  // lay it out and launch with an injected finger instead of placing it
   std::function<void(game::Context&, int frame)> afterFrame;  // called after each frame of the try
 };
 

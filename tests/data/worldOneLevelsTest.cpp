@@ -133,14 +133,24 @@ TEST_P(worldOneLevels, dataIsWhole) {
     }
   });
 
-  // Every solution entry that finds a block moves a movable one.
-  std::stringstream solution(values::getString(level, "editorSolution", ""));
+  // Every solution entry that finds a block moves a movable one, and a solution moves every
+  // movable block of the grid once.
+  const std::string text = values::getString(level, "editorSolution", "");
+  std::stringstream solution(text);
+  std::map<int, int> entriesOf;
   for (std::string entry; std::getline(solution, entry, ',');) {
     const int n = std::stoi(entry.substr(entry.find(':') + 1));
     ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": " << entry;
+    ++entriesOf[n];
     if (!cellsOf.contains(n)) continue;
     const auto& conf = configs[static_cast<std::size_t>(n - 1)];
     EXPECT_TRUE(values::getBool(conf, "draggable", false) || values::getBool(conf, "rotatable", false)) << id << ": " << entry;
+  }
+  if (text.empty()) return;
+  for (const auto& [n, cells] : cellsOf) {
+    const auto& conf = configs[static_cast<std::size_t>(n - 1)];
+    if (!values::getBool(conf, "draggable", false) && !values::getBool(conf, "rotatable", false)) continue;
+    EXPECT_EQ(entriesOf[n], cells) << id << ": configuration " << n;
   }
 }
 

@@ -41,6 +41,18 @@ class destroyableBlocks : public kindTest::KindFixture {
   }
 };
 
+TEST_F(destroyableBlocks, theRegistryBuildsBothByLogicFile) {
+  const json conf = {{"spriteSheetName", "sprites.destroyable_block"}, {"idleAnimationName", "static"},
+                     {"physicsOptions", square()}};
+  for (const char* name : {"blocks.destroyableBlock", "blocks.bombBlock"}) {
+    const auto* factory = context.kinds.find(name);
+    ASSERT_NE(factory, nullptr) << name;
+    const auto block = (*factory)(context, keep(conf), &layer);
+    ASSERT_NE(block->view(), nullptr) << name;
+    EXPECT_EQ(block->objectType, std::string(name) == "blocks.bombBlock" ? "Wall" : "Block") << name;
+  }
+}
+
 TEST_F(destroyableBlocks, eachBallLeavingCracksItUntilTheLastOfItsLifeBreaksIt) {
   struct Case {
     std::optional<int> life;

@@ -19,6 +19,7 @@ void collectKeptSheets(const nlohmann::json& node, std::set<std::string, std::le
     for (const auto& [key, value] : node.items()) {
       if (key == "spriteSheetName" && value.is_string()) keep.insert(value.get<std::string>());
       if (key == "logicFile" && value == "blocks.cageBlock") keep.insert("sprites.spikes");
+      if (key == "logicFile" && value == "blocks.bombBlock") keep.insert("sprites.explode");
       collectKeptSheets(value, keep);
     }
   } else if (node.is_array()) {

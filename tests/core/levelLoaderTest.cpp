@@ -212,6 +212,13 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
   noTriggerable["triggerables"] = {{{"logicFile", "triggerables.nothing"}}};
   json badZone = testing_support::minimalLevel(32, 32, 10, 15);
   badZone["scoreCoefficients"][1] = {1, 2};
+  const auto withLife = [](json life) {
+    json level = testing_support::minimalLevel(32, 32, 10, 15);
+    level["tileMap"][1][2] = 1;
+    level["tileConfig"][0] = {{"logicFile", "blocks.destroyableBlock"}, {"img", "gfx/block_fixed.png"},
+                              {"width", 32}, {"height", 32}, {"life", std::move(life)}};
+    return level;
+  };
   struct Case {
     const char* id;
     std::string text;
@@ -228,6 +235,9 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-zone", badZone.dump(), "worlds.1.bad-zone: scoreCoefficients[2]"},
       {"bad-sheet", noSheet.dump(), "worlds.1.bad-sheet: tileConfig[1].spriteSheetName: no sprite sheet 'sprites.nothing'"},
       {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},
+      {"zero-life", withLife(0).dump(), "worlds.1.zero-life: tileConfig[1].life: needs a whole number from 1"},
+      {"half-life", withLife(1.5).dump(), "worlds.1.half-life: tileConfig[1].life"},
+      {"text-life", withLife("3").dump(), "worlds.1.text-life: tileConfig[1].life"},
       {"bad-json", "{\"tileSize\": ", "bad-json"},
       {"missing", "", "no code body 'worlds.1.missing' was found."},
   };

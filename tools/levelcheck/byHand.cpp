@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace levelcheck {
 namespace {
@@ -68,8 +70,20 @@ Point centreOf(const game::BlockObject& block) { return {block.view()->x(), bloc
 
 float grid(float v) { return 8 * std::floor(v / 8); }
 
-void drag(engine::App& app, game::Context& context, const std::string& levelId, game::BlockObject& block,
-          Point target) {
+// Where a finger can leave a block for a target: the grid point below it, and for a target off
+// the grid (a solution may hold one) the grid points past it too, as a player tries the next one
+// when the first is taken.
+std::vector<Point> gridSpots(Point target) {
+  const Point below{grid(target.x), grid(target.y)};
+  std::vector<Point> spots{below};
+  if (below.x != target.x) spots.push_back({below.x + 8, below.y});
+  if (below.y != target.y) spots.push_back({below.x, below.y + 8});
+  return spots;
+}
+
+// Whether the block ends on the spot; nothing when the press does not pick it.
+std::optional<bool> dragTo(engine::App& app, game::Context& context, const std::string& levelId, game::BlockObject& block,
+            Point spot) {
   const Point start = centreOf(block);
   Finger finger(app);
   finger.press(start);
@@ -77,16 +91,24 @@ void drag(engine::App& app, game::Context& context, const std::string& levelId, 
     finger.lift();
     engine::log::warn("{}: a press on the block of tile {} at ({}, {}) does not pick it", levelId,
                       block.spriteId, start.x, start.y);
-    return;
+    return std::nullopt;
   }
   const Point offset = context.draggableHandler.dragOffset();
-  finger.slideTo({target.x - offset.x, target.y - offset.y});
+  finger.slideTo({spot.x - offset.x, spot.y - offset.y});
   finger.lift();
   const Point end = centreOf(block);
-  if (end.x != grid(target.x) || end.y != grid(target.y)) {
-    engine::log::warn("{}: the block of tile {} dragged to ({}, {}) stopped at ({}, {})", levelId, block.spriteId,
-                      target.x, target.y, end.x, end.y);
+  return end.x == spot.x && end.y == spot.y;
+}
+
+void drag(engine::App& app, game::Context& context, const std::string& levelId, game::BlockObject& block,
+          Point target) {
+  for (const Point spot : gridSpots(target)) {
+    const auto placed = dragTo(app, context, levelId, block, spot);
+    if (!placed || *placed) return;
   }
+  const Point end = centreOf(block);
+  engine::log::warn("{}: the block of tile {} dragged to ({}, {}) stopped at ({}, {})", levelId, block.spriteId,
+                    target.x, target.y, end.x, end.y);
 }
 
 void turn(engine::App& app, game::Context& context, const std::string& levelId, game::BlockObject& block,

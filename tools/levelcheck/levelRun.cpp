@@ -71,6 +71,7 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
+    if (options.afterFrame) options.afterFrame(context, result.frames);
   }
   result.finished = controller.isDialogShown();
   if (result.finished) {

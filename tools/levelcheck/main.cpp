@@ -1,5 +1,6 @@
 // quorzel-levelcheck: plays levels headless with an arrangement of their blocks and prints one
 // line per level. Exit 0 when every level could be run, 2 on a usage or load error.
+#include "ballPath.hpp"
 #include "levelRun.hpp"
 
 #include "core/levelIds.hpp"
@@ -19,7 +20,7 @@ constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] LEVEL...\n");
+               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] [--path] LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
@@ -27,6 +28,7 @@ struct Arguments {
   int frames = 3600;
   levelcheck::Arrangement arrangement;
   bool byHand = false;
+  bool path = false;
   std::vector<std::string> levels;
 };
 
@@ -46,6 +48,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
       else arguments.arrangement = {levelcheck::Arrangement::Kind::GIVEN, std::string(value)};
     } else if (arg == "--by-hand") {
       arguments.byHand = true;
+    } else if (arg == "--path") {
+      arguments.path = true;
     } else if (!arg.empty() && arg.front() != '-' && levelcheck::worldOfLevel(std::string(arg))) {
       arguments.levels.emplace_back(arg);
     } else {
@@ -80,7 +84,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(scratch, error);
     std::filesystem::create_directories(scratch, error);
     levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt,
-                                   arguments->byHand};
+                                   arguments->byHand, {}};
+    if (arguments->path) options.afterFrame = levelcheck::printBallPath;
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

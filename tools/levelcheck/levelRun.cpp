@@ -38,7 +38,7 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   RunResult result;
   const auto world = worldOfLevel(levelId);
   if (!world) return result;
-  engine::App app;
+  engine::App app(options.app);
   game::Context context(app);
   if (!context.openStorage(options.scratchFolder)) return result;
   app.scenes().registerScene(game::LevelScene::NAME, [&context] { return game::LevelScene::create(context); });
@@ -62,9 +62,11 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
     return false;
   });
   app.runtime().dispatch(engine::Event("launch"));
+  if (options.onPlayFrame) options.onPlayFrame(context, 0);
   while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
+    if (options.onPlayFrame) options.onPlayFrame(context, result.frames);
   }
   result.finished = controller.isDialogShown();
   if (result.finished) {

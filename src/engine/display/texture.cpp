@@ -54,15 +54,20 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
   return texture;
 }
 
-// Kept by the file the name resolves to, so another resource folder never reads stale sizes.
+// Kept by name for the resource folder in use, found before the name is resolved to a path; a
+// change of resource folder starts afresh, so another folder never reads stale sizes.
 PictureSize pictureSize(const std::string& name) {
+  static std::string folder;
   static std::unordered_map<std::string, PictureSize> sizes;
+  if (files::resourceFolder().native() != folder) {
+    folder = files::resourceFolder().native();
+    sizes.clear();
+  }
+  if (auto it = sizes.find(name); it != sizes.end()) return it->second;
   const auto path = files::resourcePath(name);
-  const std::string key = path ? path->string() : name;
-  if (auto it = sizes.find(key); it != sizes.end()) return it->second;
   const auto size = path ? pictureFileSize(*path) : std::nullopt;
   if (!size) reportMissing(name);
-  sizes.emplace(key, size.value_or(PictureSize{}));
+  sizes.emplace(name, size.value_or(PictureSize{}));
   return size.value_or(PictureSize{});
 }
 

@@ -17,8 +17,8 @@ SDL_Vertex vertex(Point p, SDL_Color color, float u = 0, float v = 0) {
 }
 
 // Blending only where something behind may show through: opaque pictures drawn at full opacity
-// are simply copied, and sampled to the nearest pixel when each of their pixels covers a whole
-// number of window pixels (filtering would change nothing but the cost).
+// are simply copied, and sampled to the nearest pixel when each of their pixels covers whole
+// window pixels (filtering would change nothing there but the cost).
 void chooseDrawing(const Texture& texture, bool blend, bool nearest) {
   SDL_Texture* handle = texture.handle();
   const SDL_BlendMode blending = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
@@ -29,10 +29,13 @@ void chooseDrawing(const Texture& texture, bool blend, bool nearest) {
   if (SDL_GetTextureScaleMode(handle, &sampled) != 0 || sampled != sampling) SDL_SetTextureScaleMode(handle, sampling);
 }
 
-bool isWholeScale(float windowPixels, int texturePixels) {
+bool isWhole(float value) { return std::abs(value - std::round(value)) < 1e-3f; }
+
+// Each texture pixel covers whole window pixels: a whole scale, from a whole window pixel on.
+bool coversWholePixels(float windowStart, float windowPixels, int texturePixels) {
   if (texturePixels <= 0) return false;
   const float scale = windowPixels / static_cast<float>(texturePixels);
-  return scale >= 0.999f && std::abs(scale - std::round(scale)) < 1e-3f;
+  return scale >= 0.999f && isWhole(scale) && isWhole(windowStart);
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl, &sx, &sy);
     chooseDrawing(texture, !texture.isOpaque() || color.a < 255,
-                  isWholeScale(dst.w * sx, source.w) && isWholeScale(dst.h * sy, source.h));
+                  coversWholePixels(dst.x * sx, dst.w * sx, source.w) &&
+                      coversWholePixels(dst.y * sy, dst.h * sy, source.h));
     SDL_SetTextureColorMod(texture.handle(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture.handle(), color.a);
     SDL_RenderCopyExF(sdl, texture.handle(), &src, &dst, 0, nullptr,

@@ -1,34 +1,24 @@
 // quorzel-levelcheck's work on levels 1-1 to 1-8: each level loaded, its designer's solution laid
 // out and played to the end of its try, on one core. Reported as simulated seconds per
 // wall-clock second ("realTimeRatio"), the reveal before the launch included.
+#include "benchLevels.hpp"
+
 #include "core/context.hpp"
-#include "buildPaths.hpp"
-#include "engine/files/folders.hpp"
-#include "levelcheck/levelRun.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 void levelcheckWorldOne(benchmark::State& state) {
-  // The build's levels and art, whatever folder an earlier benchmark used.
-  engine::files::setResourceFolder(QUORZEL_RESOURCE_DIR);
-  const auto scratch = levelcheck::scratchRoot() / ("quorzel-bench-" + std::to_string(getpid()));
+  const bench::ScratchFolder scratch("quorzel-bench");
   double simulatedFrames = 0;
   for (auto _ : state) {
-    for (int level = 1; level <= 8; ++level) {
-      std::filesystem::remove_all(scratch);
-      std::filesystem::create_directories(scratch);
-      const auto result = levelcheck::runLevel("1-" + std::to_string(level), {.scratchFolder = scratch});
+    for (const std::string& levelId : bench::WORLD_ONE) {
+      const auto result = levelcheck::runLevel(levelId, bench::checkerOptions(scratch.fresh()));
       if (!result.loaded) state.SkipWithError("a level did not load");
       simulatedFrames += result.frames + game::GameController::REVEAL_FRAMES + 1;
     }
   }
-  std::filesystem::remove_all(scratch);
   state.counters["realTimeRatio"] = benchmark::Counter(simulatedFrames / 60, benchmark::Counter::kIsRate);
 }
 BENCHMARK(levelcheckWorldOne)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,19 +17,24 @@ BitmapFont::BitmapFont(FontConfiguration config) : configuration(std::move(confi
   sheet.frameWidth = static_cast<int>(std::lround(configuration.fontWidth * scale));
   sheet.frameHeight = static_cast<int>(std::lround(configuration.fontHeight * scale));
   sheet.numFrames = static_cast<int>(configuration.charOrder.size());
+  // Cut once: a text is written again whenever its value changes.
   for (std::size_t i = 0; i < configuration.charOrder.size(); ++i) {
-    cells[configuration.charOrder[i]] = static_cast<int>(i) + 1;
+    const int cell = static_cast<int>(i) + 1;
+    glyphs[configuration.charOrder[i]] = {cell, sheet.frame(cell)};
   }
 }
 
 std::unique_ptr<engine::Image> BitmapFont::writeChar(char c, float x, float y) const {
-  const auto cell = cells.find(c);
-  if (cell == cells.end()) {
+  const auto found = glyphs.find(c);
+  if (found == glyphs.end()) {
     engine::log::warn("font {}: no glyph for '{}'", configuration.fontName, c);
     return nullptr;
   }
-  auto glyph = std::make_unique<engine::Image>(sheet, cell->second, configuration.fontWidth,
-                                               configuration.fontHeight);
+  const Glyph& cut = found->second;
+  auto glyph = cut.rect ? std::make_unique<engine::Image>(configuration.fontName, *cut.rect, configuration.fontWidth,
+                                                          configuration.fontHeight)
+                        : std::make_unique<engine::Image>(sheet, cut.cell, configuration.fontWidth,
+                                                          configuration.fontHeight);
   glyph->setPosition(x, y);
   return glyph;
 }

@@ -54,7 +54,11 @@ class BitmapFont {
 
   FontConfiguration configuration;
   engine::ImageSheet sheet;
-  std::map<char, int> cells;  // character to 1-based cell; a repeated character keeps its last cell
+  struct Glyph {
+    int cell = 0;  // 1-based
+    std::optional<engine::SourceRect> rect;  // none when the picture has no such cell
+  };
+  std::map<char, Glyph> glyphs;  // a repeated character keeps its last cell
 };
 
 class FontCache {

@@ -124,16 +124,25 @@ void ScoreController::sample() {
   }
 }
 
+// The counter is written again only when what it shows or where changes: most frames move the
+// ball less than the distance that counts.
 void ScoreController::drawScore() {
-  if (auto* shown = currentScore.get()) shown->removeFromParent();
+  const long long value = good + perfect + bonusOf(distance);
+  engine::Group& parent = displayGroup ? *displayGroup.get() : context.app.stage().scenes();
+  engine::Group* shown = currentScore.get();
+  if (shown && position && shown->parent() == &parent && shownValue == value && shownAt == *position) {
+    shown->toFront();
+    return;
+  }
+  if (shown) shown->removeFromParent();
   currentScore.reset();
   if (!position) return;
   if (!font) font = context.fonts.newFont(scoreFont());
-  const long long value = good + perfect + bonusOf(distance);
-  engine::Group& parent = displayGroup ? *displayGroup.get() : context.app.stage().scenes();
   engine::Group& text = font->write(parent, value, position->x, position->y);
   text.toFront();
   currentScore = text;
+  shownValue = value;
+  shownAt = *position;
 }
 
 void ScoreController::toFront() {

@@ -74,6 +74,8 @@ class ScoreController : public engine::Owner, public engine::Listener {
   std::optional<engine::Point> position;
   engine::Ref<engine::Group> displayGroup;
   engine::Ref<engine::Group> currentScore;
+  long long shownValue = 0;  // what currentScore shows, and where
+  engine::Point shownAt;
   engine::TimerId timer;
   engine::TimerId timerHelp;
   std::shared_ptr<BitmapFont> font;

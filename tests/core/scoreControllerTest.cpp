@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class scoreController : public ::testing::Test, protected testing_support::PlayFixture {
@@ -125,6 +128,35 @@ TEST_F(scoreController, theCounterShowsSixGlyphsPaddedAtHalfAlpha) {
   EXPECT_EQ(text->parent(), nullptr);
   score.dispose();
   EXPECT_EQ(score.scoreText(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step either leaves the counter alone or writes a new one; a step that changes nothing
+// shown must keep the glyphs on screen.
+TEST_F(scoreController, theCounterIsWrittenAgainOnlyWhenItsValueOrPlaceChanges) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool rewritten;
+  };
+  const std::vector<Step> steps = {
+      {"a redraw of the same value", [&] { score.drawScore(); }, false},
+      {"a ball that stands still", [&] { walk(0, 3); }, false},
+      {"orb points", [&] { score.addGood(); }, true},
+      {"another place", [&] { score.setPosition(150, 15); score.drawScore(); }, true},
+      {"another group", [&] { score.setDisplayGroup(nullptr); score.drawScore(); }, true},
+      {"the same again", [&] { score.drawScore(); }, false},
+  };
+  for (const Step& step : steps) {
+    const engine::Ref<engine::Group> before = score.scoreText();
+    ASSERT_TRUE(before) << step.what;
+    step.act();
+    EXPECT_EQ(before.get() != score.scoreText(), step.rewritten) << step.what;
+    EXPECT_NE(score.scoreText()->parent(), nullptr) << step.what;
+  }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "engine/display/text.hpp"
 
 #include "support/logCapture.hpp"
+#include "support/tempResources.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <span>
 
 namespace {
 
@@ -26,6 +29,21 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y) {
   Uint8 r, g, b;
   SDL_GetRGB(value, surface->format, &r, &g, &b);
   return {r, g, b};
+}
+
+struct Probe {
+  int x, y;  // in content points
+  Rgb expected;
+  const char* what;
+};
+
+void expectPixels(SDL_Surface* shot, std::span<const Probe> probes, int pixelsPerPoint) {
+  for (const auto& p : probes) {
+    const Rgb got = pixelAt(shot, p.x * pixelsPerPoint, p.y * pixelsPerPoint);
+    EXPECT_NEAR(got.r, p.expected.r, 2) << p.what;
+    EXPECT_NEAR(got.g, p.expected.g, 2) << p.what;
+    EXPECT_NEAR(got.b, p.expected.b, 2) << p.what;
+  }
 }
 
 TEST(screenshot, shapesLandWhereTheTreeSaysWithClippingAndAlpha) {
@@ -57,11 +75,6 @@ TEST(screenshot, shapesLandWhereTheTreeSaysWithClippingAndAlpha) {
   EXPECT_EQ(shot->w, 320);
   EXPECT_EQ(shot->h, 480);
 
-  struct Probe {
-    int x, y;
-    Rgb expected;
-    const char* what;
-  };
   const Probe probes[] = {
       {60, 60, {255, 0, 0}, "centre of the red square"},
       {5, 5, {0, 0, 0}, "outside it"},
@@ -70,12 +83,46 @@ TEST(screenshot, shapesLandWhereTheTreeSaysWithClippingAndAlpha) {
       {60, 400, {128, 128, 128}, "half transparent white"},
       {280, 50, {0, 0, 255}, "on the line"},
   };
-  for (const auto& p : probes) {
-    const Rgb got = pixelAt(shot, p.x, p.y);
-    EXPECT_NEAR(got.r, p.expected.r, 2) << p.what;
-    EXPECT_NEAR(got.g, p.expected.g, 2) << p.what;
-    EXPECT_NEAR(got.b, p.expected.b, 2) << p.what;
+  expectPixels(shot, probes, 1);
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(file);
+}
+
+// Opaque pictures are copied without blending, and sampled to the nearest pixel at the whole
+// scale of a 640x960 window; what they show must not change for it.
+TEST(screenshot, picturesBlendWhereverSomethingBehindShowsThrough) {
+  const testing_support::TempResources resources;
+  resources.writePng("gfx/opaque.png", 20, 20, {{0, 0, 20, 20}});
+  resources.writePng("gfx/leftHalf.png", 20, 20, {{0, 0, 10, 20}});
+  engine::App app({.headless = false, .windowWidth = 640, .windowHeight = 960});
+  auto& stage = app.stage();
+  auto& back = stage.emplace<engine::Rect>(320.f, 480.f);
+  back.setPosition(160, 240);
+  back.fill = {0, 0, 1, 1};
+  struct Picture {
+    const char* name;
+    float x, y, width, alpha;
+  };
+  for (const Picture& p : {Picture{"gfx/opaque.png", 50, 50, 20, 1}, Picture{"gfx/opaque.png", 100, 50, 20, 0.5f},
+                           Picture{"gfx/leftHalf.png", 150, 50, 20, 1}, Picture{"gfx/opaque.png", 200, 50, 30, 1},
+                           Picture{"gfx/leftHalf.png", 250, 50, 30, 1}}) {
+    auto& image = stage.emplace<engine::Image>(p.name, p.width, p.width);
+    image.setPosition(p.x, p.y);
+    image.setAlpha(p.alpha);
   }
+  const auto file = std::filesystem::temp_directory_path() / "quorzel-blending-test.png";
+  ASSERT_TRUE(app.screenshot(file));
+  SDL_Surface* shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  const Probe probes[] = {
+      {50, 50, {255, 0, 0}, "an opaque picture"},
+      {100, 50, {128, 0, 127}, "an opaque picture at half opacity"},
+      {146, 50, {255, 0, 0}, "the opaque half of a picture"},
+      {155, 50, {0, 0, 255}, "through its transparent half"},
+      {200, 50, {255, 0, 0}, "an opaque picture scaled by one and a half"},
+      {259, 50, {0, 0, 255}, "through a scaled transparent half"},
+  };
+  expectPixels(shot, probes, 2);
   SDL_FreeSurface(shot);
   std::filesystem::remove(file);
 }

@@ -40,7 +40,7 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   RunResult result;
   const auto world = worldOfLevel(levelId);
   if (!world) return result;
-  engine::App app;
+  engine::App app(options.app);
   game::Context context(app);
   if (!context.openStorage(options.scratchFolder)) return result;
   app.scenes().registerScene(game::LevelScene::NAME, [&context] { return game::LevelScene::create(context); });
@@ -68,10 +68,11 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   });
   if (!options.byHand) app.runtime().dispatch(engine::Event("launch"));
   else if (!tapLaunchButton(app, context, levelId)) return result;
+  if (options.onPlayFrame) options.onPlayFrame(context, 0);
   while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
-    if (options.afterFrame) options.afterFrame(context, result.frames);
+    if (options.onPlayFrame) options.onPlayFrame(context, result.frames);
   }
   result.finished = controller.isDialogShown();
   if (result.finished) {

@@ -3,6 +3,8 @@
 // save file, so no run changes the player's progress or the next run.
 #pragma once
 
+#include "engine/app/app.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,7 +37,10 @@ struct RunOptions {
   std::filesystem::path scratchFolder;  // the run's save file goes here
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
   bool byHand = false;  // lay it out and launch with an injected finger instead of placing it
-  std::function<void(game::Context&, int frame)> afterFrame;  // called after each frame of the try
+  engine::AppOptions app;  // headless unless a benchmark draws the play
+  // Called once the arrangement is laid out and the launch asked for (0), then after every
+  // played frame with the frames played so far; the benchmark times and copies the play here.
+  std::function<void(game::Context&, int playedFrames)> onPlayFrame;
 };
 
 // "W-L" (or "W-L-old"): the world and the id, or nothing for text that names no level.

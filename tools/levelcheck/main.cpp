@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch, error);
     levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt,
                                    arguments->byHand, {}};
-    if (arguments->path) options.afterFrame = levelcheck::printBallPath;
+    if (arguments->path) options.onPlayFrame = levelcheck::printBallPath;
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

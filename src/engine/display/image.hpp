@@ -27,6 +27,9 @@ class Image : public DisplayObject {
                  std::optional<float> heightPt = std::nullopt);
   Image(const ImageSheet& sheet, int frameNumber, std::optional<float> widthPt = std::nullopt,
         std::optional<float> heightPt = std::nullopt);
+  // One rectangle of a picture, already cut (a font's glyph).
+  Image(std::string picture, SourceRect rect, float widthPt, float heightPt)
+      : path(std::move(picture)), source(rect), w(widthPt), h(heightPt) {}
 
   const std::string& picture() const { return path; }
   float width() const override { return w; }

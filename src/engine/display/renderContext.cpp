@@ -16,6 +16,28 @@ SDL_Vertex vertex(Point p, SDL_Color color, float u = 0, float v = 0) {
   return {{p.x, p.y}, color, {u, v}};
 }
 
+// Blending only where something behind may show through: opaque pictures drawn at full opacity
+// are simply copied, and sampled to the nearest pixel when each of their pixels covers whole
+// window pixels (filtering would change nothing there but the cost).
+void chooseDrawing(const Texture& texture, bool blend, bool nearest) {
+  SDL_Texture* handle = texture.handle();
+  const SDL_BlendMode blending = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  SDL_BlendMode current = SDL_BLENDMODE_BLEND;
+  if (SDL_GetTextureBlendMode(handle, &current) != 0 || current != blending) SDL_SetTextureBlendMode(handle, blending);
+  const SDL_ScaleMode sampling = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  SDL_ScaleMode sampled = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(handle, &sampled) != 0 || sampled != sampling) SDL_SetTextureScaleMode(handle, sampling);
+}
+
+bool isWhole(float value) { return std::abs(value - std::round(value)) < 1e-3f; }
+
+// Each texture pixel covers whole window pixels: a whole scale, from a whole window pixel on.
+bool coversWholePixels(float windowStart, float windowPixels, int texturePixels) {
+  if (texturePixels <= 0) return false;
+  const float scale = windowPixels / static_cast<float>(texturePixels);
+  return scale >= 0.999f && isWhole(scale) && isWhole(windowStart);
+}
+
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer) : sdl(renderer), cache(renderer) {}
@@ -44,12 +66,19 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
                         std::abs(corners[3].y - corners[0].y)};
     const int flip = (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) |
                      (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl, &sx, &sy);
+    chooseDrawing(texture, !texture.isOpaque() || color.a < 255,
+                  coversWholePixels(dst.x * sx, dst.w * sx, source.w) &&
+                      coversWholePixels(dst.y * sy, dst.h * sy, source.h));
     SDL_SetTextureColorMod(texture.handle(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture.handle(), color.a);
     SDL_RenderCopyExF(sdl, texture.handle(), &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  // Turned pictures keep their filtered, blended edges.
+  chooseDrawing(texture, true, false);
   SDL_SetTextureColorMod(texture.handle(), 255, 255, 255);
   SDL_SetTextureAlphaMod(texture.handle(), 255);
   const SDL_Vertex vertices[4] = {vertex(corners[0], color, u0, v0), vertex(corners[1], color, u1, v0),

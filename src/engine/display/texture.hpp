@@ -18,7 +18,8 @@ namespace engine {
 
 class Texture {
  public:
-  Texture(SDL_Texture* texture, int widthPx, int heightPx);
+  // `opaque`: every pixel is fully opaque, so the texture may be drawn without blending.
+  Texture(SDL_Texture* texture, int widthPx, int heightPx, bool opaque = false);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -26,10 +27,12 @@ class Texture {
   SDL_Texture* handle() const { return texture; }
   int width() const { return w; }
   int height() const { return h; }
+  bool isOpaque() const { return opaque; }
 
  private:
   SDL_Texture* texture;
   int w, h;
+  bool opaque;
 };
 
 std::shared_ptr<Texture> makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);

@@ -26,6 +26,7 @@ void EventDispatcher::removeListener(ListenerId id) {
   for (auto& e : entries) {
     if (ListenerId(e.id) == id) e.removed = true;
   }
+  marked = true;
   compact();
 }
 
@@ -33,6 +34,7 @@ void EventDispatcher::removeObjectListener(std::string_view name, Listener& obje
   for (auto& e : entries) {
     if (e.object == &object && e.name == name) e.removed = true;
   }
+  marked = true;
   compact();
 }
 
@@ -40,6 +42,7 @@ void EventDispatcher::removeListenersOf(OwnerId owner) {
   for (auto& e : entries) {
     if (e.owner == owner) e.removed = true;
   }
+  marked = true;
   compact();
 }
 
@@ -59,6 +62,7 @@ bool EventDispatcher::dispatch(const Event& event) {
     if (entries[i].removed || entries[i].name != event.name) continue;
     if (!Owner::isAlive(entries[i].owner)) {
       entries[i].removed = true;
+      marked = true;
       continue;
     }
     // Copy the callable: the listener may remove itself while it runs.
@@ -70,12 +74,19 @@ bool EventDispatcher::dispatch(const Event& event) {
     }
   }
   --dispatchDepth;
+  ++dispatchesSinceSweep;
   compact();
   return handled;
 }
 
+// Marked entries go at once. Those of owners that ended without removing them are never called
+// again and are swept once every entries.size() dispatches, so that a dispatch costs its own
+// listeners rather than the whole list.
 void EventDispatcher::compact() {
   if (dispatchDepth > 0) return;
+  if (!marked && dispatchesSinceSweep < entries.size()) return;
+  marked = false;
+  dispatchesSinceSweep = 0;
   std::erase_if(entries, [](const Entry& e) { return e.removed || !Owner::isAlive(e.owner); });
 }
 

@@ -74,6 +74,8 @@ class EventDispatcher {
   std::vector<Entry> entries;
   std::uint64_t nextId = 1;
   int dispatchDepth = 0;
+  bool marked = false;  // some entry is marked removed
+  std::size_t dispatchesSinceSweep = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/json/expansion.hpp"
 
+#include "engine/files/fileStamp.hpp"
 #include "engine/json/jsonFile.hpp"
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace engine::json {
 namespace {
@@ -124,18 +126,33 @@ class Expander {
 }  // namespace
 
 void Fragments::add(std::string sourceName, nlohmann::json table) {
-  tables.push_back({std::move(sourceName), std::move(table)});
+  tables.push_back({std::move(sourceName), std::make_shared<const nlohmann::json>(std::move(table))});
 }
 
+// Every level load adds the same shared tables: a file's table is parsed once for the process,
+// and again only once the file changes.
 Result<> Fragments::addFile(const std::filesystem::path& file) {
+  struct Parsed {
+    files::FileStamp stamp;
+    std::shared_ptr<const nlohmann::json> table;
+  };
+  static std::unordered_map<std::string, Parsed> parsed;
+  const auto stamp = files::fileStamp(file);
+  if (const auto found = parsed.find(file.native()); stamp && found != parsed.end() && found->second.stamp == *stamp) {
+    tables.push_back({file.string(), found->second.table});
+    return {};
+  }
   auto table = loadFile(file);
   if (!table) return Error{table.error()};
-  add(file.string(), std::move(*table));
+  auto shared = std::make_shared<const nlohmann::json>(std::move(*table));
+  if (stamp) parsed.insert_or_assign(file.native(), Parsed{*stamp, shared});
+  tables.push_back({file.string(), std::move(shared)});
   return {};
 }
 
 std::optional<Fragments::Fragment> Fragments::find(std::string_view name) const {
-  for (const auto& [source, table] : tables) {
+  for (const auto& [source, shared] : tables) {
+    const nlohmann::json& table = *shared;
     if (!table.is_object()) continue;
     if (const auto exact = table.find(name); exact != table.end()) return Fragment{&*exact, source};
     if (const auto* nested = walk(table, name)) return Fragment{nested, source};

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ class Fragments {
  private:
   struct Table {
     std::string source;
-    nlohmann::json table;
+    std::shared_ptr<const nlohmann::json> table;  // shared with the cache of parsed files
   };
   std::vector<Table> tables;
 };

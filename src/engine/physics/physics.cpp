@@ -55,6 +55,8 @@ void Physics::start() {
 
 void Physics::pause() { paused = true; }
 
+const b2World* Physics::box2dWorld() const { return world ? &world->box2d() : nullptr; }
+
 void Physics::stop() {
   if (world && world->isLocked()) {
     stopAsked = true;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class b2World;
+
 namespace engine {
 
 class App;
@@ -63,6 +65,8 @@ class Physics {
   void stop();
   bool isStarted() const { return world != nullptr; }
   bool isPaused() const { return paused; }
+  // The Box2D world, for tools that copy or inspect it; null while not started.
+  const b2World* box2dWorld() const;
 
   // Refused (with a warning) while bodies exist.
   void setScale(float pointsPerMetre);

@@ -11,16 +11,14 @@ namespace {
 
 using nlohmann::json;
 
-// Reads fields of one JSON object; errors say which file and which object.
+// Reads fields of one JSON object; errors say which file and which object. The words that
+// name the object are put together only when a check fails.
 class Fields {
  public:
-  Fields(const json& object, const std::string& file, std::string where)
-      : object(object), file(file), where(std::move(where)) {
-    if (!object.is_object()) fail("is not an object");
-  }
+  Fields(const json& object, const std::string& file) : object(object), file(file) { checkObject(); }
 
   [[noreturn]] void fail(std::string_view what) const {
-    throw SheetError(fmt::format("{}: {} {}", file, where, what));
+    throw SheetError(fmt::format("{}: {} {}", file, where(), what));
   }
 
   const json& require(const char* key) const {
@@ -68,11 +66,12 @@ class Fields {
     return value;
   }
 
-  Fields child(const char* key) const {
-    return Fields(require(key), file, fmt::format("{} '{}'", where, key));
-  }
-  Fields item(const json& list, std::size_t index, std::string_view kind) const {
-    return Fields(list[index], file, fmt::format("{} {} {}", where, kind, index + 1));
+  // The child and the item refer to this object, which must outlive them.
+  Fields child(const char* key) const { return Fields(require(key), *this, key, {}, 0); }
+  // Item `index` of `list` ("frame 3"); a `named` kind reads "'idle' shape 3".
+  Fields item(const json& list, std::size_t index, std::string_view kind,
+              std::string_view named = {}) const {
+    return Fields(list[index], *this, kind, named, index + 1);
   }
 
   FrameSize size(const char* key) const {
@@ -87,9 +86,30 @@ class Fields {
   }
 
  private:
+  // A child object when `number` is 0 (`label` is its key), else an item of a list.
+  Fields(const json& object, const Fields& parent, std::string_view label, std::string_view named,
+         std::size_t number)
+      : object(object), file(parent.file), parent(&parent), label(label), named(named), number(number) {
+    checkObject();
+  }
+
+  void checkObject() const {
+    if (!object.is_object()) fail("is not an object");
+  }
+
+  std::string where() const {
+    if (!parent) return "descriptor";
+    if (number == 0) return fmt::format("{} '{}'", parent->where(), label);
+    if (named.empty()) return fmt::format("{} {} {}", parent->where(), label, number);
+    return fmt::format("{} '{}' {} {}", parent->where(), named, label, number);
+  }
+
   const json& object;
   const std::string& file;
-  std::string where;
+  const Fields* parent = nullptr;
+  std::string_view label;
+  std::string_view named;
+  std::size_t number = 0;
 };
 
 SpriteFrame parseFrame(const Fields& f) {
@@ -131,7 +151,7 @@ std::vector<ShapeRecord> parseShapes(const Fields& owner, const json& list, cons
   if (!list.is_array()) owner.fail(fmt::format("'{}' must be a list", setName));
   std::vector<ShapeRecord> shapes;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const Fields f = owner.item(list, i, fmt::format("'{}' shape", setName));
+    const Fields f = owner.item(list, i, "shape", setName);
     ShapeRecord shape{f.textOr("name"), {}};
     for (const json& poly : f.list("polys")) {
       if (!poly.is_array()) f.fail("has a poly that is not a list");
@@ -149,7 +169,7 @@ std::vector<ShapeRecord> parseShapes(const Fields& owner, const json& list, cons
 }  // namespace
 
 SpriteSheet parseSheetDescriptor(const nlohmann::json& root, const std::string& file) {
-  const Fields top(root, file, "descriptor");
+  const Fields top(root, file);
   SpriteSheet sheet;
   sheet.timeScale = top.integer("timeScale", 1);
   const json& sets = top.list("sets");

@@ -4,8 +4,8 @@
 #include "engine/display/pictureHeader.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/json/jsonFile.hpp"
+#include "engine/sprite/sheetCache.hpp"
 #include "engine/sprite/sheetDescriptor.hpp"
-
 
 namespace engine {
 namespace {
@@ -16,14 +16,14 @@ std::filesystem::path pathOf(const std::string& resourceName) {
   return *path;
 }
 
-nlohmann::json readDescriptor(const std::string& resourceName) {
-  auto root = json::loadFile(pathOf(resourceName));
+nlohmann::json readDescriptor(const std::filesystem::path& file) {
+  auto root = json::loadFile(file);
   if (!root) throw SheetError(root.error());
   return std::move(*root);
 }
 
-FrameSize atlasSize(const std::string& resourceName) {
-  const auto size = pictureFileSize(pathOf(resourceName));
+FrameSize atlasSize(const std::filesystem::path& file, const std::string& resourceName) {
+  const auto size = pictureFileSize(file);
   if (!size) throw SheetError(fmt::format("{}: cannot be read as a picture", resourceName));
   return {size->width, size->height};
 }
@@ -57,12 +57,15 @@ std::shared_ptr<const SpriteSheet> SheetModule::load() {
     return nullptr;
   }
   try {
-    auto built = std::make_shared<SpriteSheet>(parseSheetDescriptor(readDescriptor(*descriptor), *descriptor));
-    built->module = moduleName;
-    built->atlas = *atlas;
-    const FrameSize size = atlasSize(*atlas);
-    checkAtlasRects(*built, size.width, size.height, *descriptor);
-    sheet = std::move(built);
+    const SheetFiles files{pathOf(*descriptor), pathOf(*atlas)};
+    sheet = std::make_shared<SpriteSheet>(cachedSheet(files, [&] {
+      SpriteSheet built = parseSheetDescriptor(readDescriptor(files.descriptor), *descriptor);
+      built.module = moduleName;
+      built.atlas = *atlas;
+      const FrameSize size = atlasSize(files.atlas, *atlas);
+      checkAtlasRects(built, size.width, size.height, *descriptor);
+      return built;
+    }));
   } catch (const SheetError& e) {
     log::error("sprite sheet '{}': {}", moduleName, e.what());
   }

@@ -1,6 +1,7 @@
 // A sheet descriptor module by name: "sprites.ball" is res/sprites/ball.json with its atlas
 // res/sprites/ball.png. load() builds the sheet once and answers it until destroy(); after
-// destroy() the next load() reads everything afresh. Groups holding the sheet keep it alive.
+// destroy() the next load() builds a new sheet, whose files are parsed again only when they
+// changed (sheetCache.hpp). Groups holding the sheet keep it alive.
 #pragma once
 
 #include "engine/sprite/spriteSheet.hpp"

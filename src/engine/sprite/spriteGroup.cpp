@@ -100,6 +100,8 @@ void SpriteGroup::advance() {
 }
 
 void SpriteGroup::send(const char* phase) {
+  // Most sprites only play: no event is made for a sprite that nobody listens to.
+  if (!hasListeners("sprite")) return;
   Event event("sprite");
   event.set("phase", phase).set("target", static_cast<Owner&>(*this));
   dispatchEvent(event);

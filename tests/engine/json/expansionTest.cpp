@@ -97,3 +97,35 @@ TEST(jsonExpansion, aMissingFileIsAnErrorNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Table files are parsed once for the process: a table rewritten since must be read afresh, and
+// a broken one refused at every add.
+TEST(jsonExpansion, aTableFileIsReadAgainOnceItChanges) {
+  testing_support::TempFolder temp;
+  struct Step {
+    const char* text;
+    std::optional<int> tile;  // the "w" of "tile", or nothing when the file is refused
+  };
+  const Step steps[] = {
+      {R"({"tile": {"w": 1}})", 1},
+      {R"({"tile": {"w": 1}})", 1},
+      {R"({"tile": {"w": 22}})", 22},
+      {R"({"tile": {"w": )", std::nullopt},
+      {R"({"tile": {"w": )", std::nullopt},
+      {R"({"tile": {"w": 333}})", 333},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    engine::json::Fragments fragments;
+    const auto added = fragments.addFile(temp.write("tiles.json", step.text));
+    ASSERT_EQ(static_cast<bool>(added), step.tile.has_value());
+    if (!step.tile) continue;
+    const auto found = fragments.find("tile.w");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found->value, *step.tile);
+  }
+}
+
+}  // namespace

@@ -62,6 +62,31 @@ TEST(sheetDescriptor, rejectsBadDescriptorsNamingTheFile) {
   }
 }
 
+TEST(sheetDescriptor, rejectionsSayWhereInTheDescriptor) {
+  const std::string shapes = R"({"timeScale": 500, "sets": [{"name": "idle", "startFrame": 1, "frameCount": 1,
+      "frameRate": 30, "loop": 0, "frames": [{"spriteColorRect": {"x": 0, "y": 0}, )" + GOOD_FRAME + R"(}]}],
+      "shapes": {"idle": [{"name": "a", "polys": [[0, 0, 1, 0, 1, 1]]}, {"name": "b", "polys": [[0, "x"]]}]}})";
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {descriptor(GOOD_SET, GOOD_FRAME, R"("timeScale": 0)"),
+       "sprites/bad.json: descriptor 'timeScale' must be a whole number of at least 1"},
+      {descriptor(GOOD_SET, R"("textureRect": {"x": 0, "y": 0, "width": 0, "height": 4}, "spriteSourceSize": {"width": 4, "height": 4})"),
+       "sprites/bad.json: descriptor set 1 frame 1 'textureRect' 'width' must be a whole number of at least 1"},
+      {shapes, "sprites/bad.json: descriptor 'shapes' 'idle' shape 2 has a poly coordinate that is not a number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      engine::parseSheetDescriptor(nlohmann::json::parse(c.text), "sprites/bad.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const engine::SheetError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 TEST(sheetDescriptor, atlasRectanglesMustLieInsideTheAtlas) {
   const auto sheet = engine::parseSheetDescriptor(nlohmann::json::parse(descriptor(GOOD_SET, GOOD_FRAME)), "sprites/a.json");
   EXPECT_THROW(engine::checkAtlasRects(sheet, 3, 4, "sprites/a.json"), engine::SheetError);

@@ -53,6 +53,7 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const Ki
   const auto* configs = json::find(tree, "tileConfig");
   level.columns = static_cast<int>((*map)[0].size());
   level.rows = static_cast<int>(map->size());
+  KindRegistry::PlacedTiles placed;
   for (int r = 0; r < level.rows; ++r) {
     const auto& row = (*map)[static_cast<std::size_t>(r)];
     const std::string rowKey = fmt::format("tileMap[{}]", r + 1);
@@ -79,9 +80,17 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const Ki
           return fault(level.name, fmt::format("tileConfig[{}].logicFile", cell.tileId),
                        fmt::format("no code body '{}' was found.", kind));
         }
+        if (const auto refused = kinds.check(kind, config)) {
+          return fault(level.name, fmt::format("tileConfig[{}].{}", cell.tileId, refused->key), refused->problem);
+        }
+        placed.emplace_back(cell.tileId, &config);
       }
       level.cells.push_back(cell);
     }
+  }
+  if (const auto refused = kinds.checkPlacement(placed)) {
+    return fault(level.name, fmt::format("tileConfig[{}].{}", refused->tileId, refused->refusal.key),
+                 refused->refusal.problem);
   }
   return {};
 }

@@ -21,6 +21,7 @@ struct RunResult {
   double score = 0;
   int stars = 0;
   int frames = 0;
+  std::string arrangement;  // the blocks as the level stores them for the player, at the launch
 };
 
 struct RunOptions {
@@ -28,6 +29,7 @@ struct RunOptions {
   Arrangement arrangement;
   std::filesystem::path scratchFolder;  // the run's save file goes here
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
+  bool byHand = false;  // lay it out and launch with an injected finger instead of placing it
 };
 
 // "W-L" (or "W-L-old"): the world and the id, or nothing for text that names no level.

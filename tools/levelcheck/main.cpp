@@ -19,13 +19,14 @@ constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] LEVEL...\n");
+               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
 struct Arguments {
   int frames = 3600;
   levelcheck::Arrangement arrangement;
+  bool byHand = false;
   std::vector<std::string> levels;
 };
 
@@ -43,6 +44,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
       if (value == "designer") arguments.arrangement = {levelcheck::Arrangement::Kind::DESIGNER, {}};
       else if (value == "player") arguments.arrangement = {levelcheck::Arrangement::Kind::PLAYER, {}};
       else arguments.arrangement = {levelcheck::Arrangement::Kind::GIVEN, std::string(value)};
+    } else if (arg == "--by-hand") {
+      arguments.byHand = true;
     } else if (!arg.empty() && arg.front() != '-' && levelcheck::worldOfLevel(std::string(arg))) {
       arguments.levels.emplace_back(arg);
     } else {
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
   for (const std::string& levelId : arguments->levels) {
     std::filesystem::remove_all(scratch, error);
     std::filesystem::create_directories(scratch, error);
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt};
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt,
+                                   arguments->byHand};
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

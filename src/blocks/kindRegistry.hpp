@@ -10,8 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Group;
@@ -37,12 +40,33 @@ class KindRegistry {
   }
   void addFactory(std::string logicFile, Factory factory);
 
+  // What a kind refuses in its configuration, found when a level is read: the key and the
+  // problem, or nothing for a configuration it can build.
+  struct Refusal {
+    std::string key;
+    std::string problem;
+  };
+  using ConfigurationCheck = std::function<std::optional<Refusal>(const nlohmann::json&)>;
+  // Over the configurations that stand on cells, as (configuration number, configuration).
+  using PlacedTiles = std::vector<std::pair<int, const nlohmann::json*>>;
+  struct PlacementRefusal {
+    int tileId;
+    Refusal refusal;
+  };
+  using PlacementCheck = std::function<std::optional<PlacementRefusal>(const PlacedTiles&)>;
+  void addCheck(std::string logicFile, ConfigurationCheck check);
+  void addPlacementCheck(PlacementCheck check);
+  std::optional<Refusal> check(std::string_view logicFile, const nlohmann::json& configuration) const;
+  std::optional<PlacementRefusal> checkPlacement(const PlacedTiles& tiles) const;
+
   bool has(std::string_view logicFile) const { return factories.contains(logicFile); }
   // Null for a name no kind has.
   const Factory* find(std::string_view logicFile) const;
 
  private:
   std::map<std::string, Factory, std::less<>> factories;
+  std::map<std::string, ConfigurationCheck, std::less<>> checks;
+  std::vector<PlacementCheck> placementChecks;
 };
 
 // The kinds of the blocks subsystem.

@@ -3,6 +3,8 @@
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "engine/json/values.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/sprite/spriteGroup.hpp"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +37,28 @@ bool playSet(engine::DisplayObject* object, std::string_view set) {
   if (!sprite) return false;
   sprite->play(set);
   return true;
+}
+
+void listenAsSensor(BlockObject& object, std::function<void(const engine::Event&)> onContact) {
+  auto* shown = object.view();
+  if (!shown) return;
+  if (auto* body = engine::Body::of(*shown)) body->setSensor(true);
+  shown->events().addListener("collision", object.ownerId(), [onContact = std::move(onContact)](const engine::Event& e) {
+    onContact(e);
+    return false;
+  });
+}
+
+void WorldHold::hold(engine::Physics& physics) {
+  held = true;
+  physics.pause();
+}
+
+void WorldHold::release(engine::Physics& physics) {
+  if (!held) return;
+  held = false;
+  // A world already gone (the level is being left) is not started again.
+  if (physics.isStarted()) physics.start();
 }
 
 }  // namespace game

@@ -4,12 +4,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class DisplayObject;
 class Event;
+class Physics;
 }
 
 namespace game {
@@ -26,5 +28,21 @@ BlockObject* ballOf(Context& context, const engine::Event& collision);
 std::string idOf(const nlohmann::json& configuration);
 // Plays the set when the object is a sprite; false otherwise.
 bool playSet(engine::DisplayObject* object, std::string_view set);
+// Makes the object's body a sensor and hands its contacts to `onContact` while it lives.
+void listenAsSensor(BlockObject& object, std::function<void(const engine::Event&)> onContact);
+
+// The physics world paused on behalf of one object, which lets it run again once, whether it
+// lets the ball go, is reset or ends.
+class WorldHold {
+ public:
+  void hold(engine::Physics& physics);
+  void release(engine::Physics& physics);
+  // Another object took the world over.
+  void handOver() { held = false; }
+  bool isHeld() const { return held; }
+
+ private:
+  bool held = false;
+};
 
 }  // namespace game

@@ -21,6 +21,15 @@ class PickCounter {
   virtual int getNbPickedItem() const = 0;
 };
 
+class Ball;
+
+class PlayerAdder {
+ public:
+  virtual ~PlayerAdder() = default;
+  // A second ball joins the try that runs: scored, and checked for death and the end.
+  virtual void addPlayer(Ball& ball) = 0;
+};
+
 class LevelQueries {
  public:
   virtual ~LevelQueries() = default;
@@ -42,6 +51,7 @@ class LoaderQueries : public LevelQueries {
 
 struct PlayPorts {
   PickCounter* controller = nullptr;
+  PlayerAdder* players = nullptr;
   LevelQueries* level = nullptr;
   std::string currentState = "inGame";
 };

@@ -37,7 +37,7 @@ class Ball;
 class ConfirmDialog;
 class Context;
 
-class GameController : public engine::Owner, public engine::Listener, public PickCounter {
+class GameController : public engine::Owner, public engine::Listener, public PickCounter, public PlayerAdder {
  public:
   static constexpr double REVEAL_FRAMES = 40;
   static constexpr double TUTORIAL_FRAMES = 50;
@@ -64,7 +64,7 @@ class GameController : public engine::Owner, public engine::Listener, public Pic
                  std::optional<std::vector<SimpleRecord>> placements = std::nullopt);
   void loadNextLevel();
   void spawnPlayer();
-  void addPlayer(Ball& ball);
+  void addPlayer(Ball& ball) override;
   void respawnPickable();
   int getNbPickedItem() const override { return static_cast<int>(pickedItems.size()); }
   bool isLevelFinished();

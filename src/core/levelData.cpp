@@ -1,6 +1,5 @@
 #include "core/levelData.hpp"
 
-#include "blocks/destroyableBlocks.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "core/gameConstants.hpp"
 #include "core/tools.hpp"
@@ -54,6 +53,7 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const Ki
   const auto* configs = json::find(tree, "tileConfig");
   level.columns = static_cast<int>((*map)[0].size());
   level.rows = static_cast<int>(map->size());
+  KindRegistry::PlacedTiles placed;
   for (int r = 0; r < level.rows; ++r) {
     const auto& row = (*map)[static_cast<std::size_t>(r)];
     const std::string rowKey = fmt::format("tileMap[{}]", r + 1);
@@ -80,12 +80,17 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const Ki
           return fault(level.name, fmt::format("tileConfig[{}].logicFile", cell.tileId),
                        fmt::format("no code body '{}' was found.", kind));
         }
-        if (json::has(config, "life") && !DestroyableBlock::lifeOf(config)) {
-          return fault(level.name, fmt::format("tileConfig[{}].life", cell.tileId), "needs a whole number from 1");
+        if (const auto refused = kinds.check(kind, config)) {
+          return fault(level.name, fmt::format("tileConfig[{}].{}", cell.tileId, refused->key), refused->problem);
         }
+        placed.emplace_back(cell.tileId, &config);
       }
       level.cells.push_back(cell);
     }
+  }
+  if (const auto refused = kinds.checkPlacement(placed)) {
+    return fault(level.name, fmt::format("tileConfig[{}].{}", refused->tileId, refused->refusal.key),
+                 refused->refusal.problem);
   }
   return {};
 }

@@ -98,10 +98,12 @@ Play::Play(Context& context)
   gamecontroller.setTutorials(&tutorials);
   context.pathWriter.setIsPlaying([this] { return gamecontroller.isPlaying(); });
   context.playPorts.controller = &gamecontroller;
+  context.playPorts.players = &gamecontroller;
 }
 
 Play::~Play() {
   context.playPorts.controller = nullptr;
+  context.playPorts.players = nullptr;
   context.pathWriter.setIsPlaying(nullptr);
 }
 

@@ -253,6 +253,46 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
   }
 }
 
+TEST_F(levelLoader, refusesKindsWithConfigurationsTheyCannotBuild) {
+  ASSERT_TRUE(load("1-1"));
+  const auto* before = loader.getConfiguration();
+  const auto levelWith = [](std::vector<json> configs, std::vector<std::pair<int, int>> cells) {
+    json level = testing_support::minimalLevel(32, 32, 10, 15);
+    level["tileConfig"] = configs;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      level["tileMap"][static_cast<std::size_t>(cells[i].first)][static_cast<std::size_t>(cells[i].second)] =
+          static_cast<int>(i < configs.size() ? i + 1 : configs.size());
+    }
+    return level;
+  };
+  const json teleport = {{"logicFile", "blocks.teleportBlock"}, {"id", 1}};
+  const json otherTeleport = {{"logicFile", "blocks.teleportBlock"}, {"id", 2}};
+  struct Case {
+    const char* id;
+    json level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bad-colour", levelWith({{{"logicFile", "blocks.coloredOrbs"}, {"colorName", "purple"}}}, {{1, 2}}),
+       "worlds.1.bad-colour: tileConfig[1].colorName: 'purple' is no colour"},
+      {"bad-angle", levelWith({{{"logicFile", "blocks.canonBlock"}, {"angle", "up"}}}, {{1, 2}}),
+       "worlds.1.bad-angle: tileConfig[1].angle: is no number"},
+      {"bad-field", levelWith({{{"logicFile", "blocks.magnetBlock"}, {"force", 3}}}, {{1, 2}}),
+       "worlds.1.bad-field: tileConfig[1].radius"},
+      {"one-teleport", levelWith({teleport}, {{1, 2}}), "worlds.1.one-teleport: tileConfig[1].id"},
+      {"odd-teleports", levelWith({teleport, otherTeleport}, {{1, 2}, {4, 4}}),
+       "worlds.1.odd-teleports: tileConfig[1].id"},
+  };
+  for (const auto& c : cases) {
+    writeLevelText(1, c.id, c.level.dump());
+    testing_support::LogCapture log;
+    EXPECT_FALSE(load(c.id)) << c.id;
+    ASSERT_EQ(log.captured().size(), 1u) << c.id;
+    EXPECT_NE(log.captured()[0].find(c.message), std::string::npos) << log.captured()[0];
+    EXPECT_EQ(loader.getConfiguration(), before) << c.id;
+  }
+}
+
 TEST_F(levelLoader, aKindBuiltWithoutItsGroupIsPutInTheLevel) {
   // As the bumpers are: built from their configuration alone, so on the stage, and drawn under
   // whatever the play shows over the level (the end-of-level dialog) only once inside it.

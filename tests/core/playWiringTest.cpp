@@ -3,6 +3,7 @@
 #include "core/context.hpp"
 #include "buildPaths.hpp"
 #include "core/levelScene.hpp"
+#include "core/playerController.hpp"
 #include "support/tempFolder.hpp"
 #include "tutorials/tutorialHandler.hpp"
 
@@ -18,8 +19,8 @@ class playWiring : public ::testing::Test {
     EXPECT_TRUE(context.openStorage(save.path()));
     app.scenes().registerScene(game::LevelScene::NAME, [this] { return game::LevelScene::create(context); });
   }
-  void openLevel(const std::string& levelId) {
-    context.gameConfiguration.runtimeConfiguration.selectedWorld = 1;
+  void openLevel(const std::string& levelId, int world = 1) {
+    context.gameConfiguration.runtimeConfiguration.selectedWorld = world;
     context.gameConfiguration.runtimeConfiguration.currentLevel = levelId;
     app.scenes().gotoScene(game::LevelScene::NAME);
   }
@@ -63,6 +64,24 @@ TEST_F(playWiring, aSeenTutorialOpensNoMore) {
 TEST_F(playWiring, theKindsCountTheControllersPickedOrbs) {
   ASSERT_NE(context.playPorts.controller, nullptr);
   EXPECT_EQ(context.playPorts.controller->getNbPickedItem(), context.play.gamecontroller.getNbPickedItem());
+}
+
+TEST_F(playWiring, theSecondBallOfASplitJoinsTheTryToItsEnd) {
+  openLevel("2-12", 2);
+  app.advance(static_cast<int>(game::GameController::REVEAL_FRAMES) + 1);
+  const auto solution = context.levelLoader.getCurrentLevelEditorSolution();
+  ASSERT_TRUE(solution);
+  context.levelLoader.setBlockPosition(game::unserializeSimpleTable(*solution));
+  app.runtime().dispatch(engine::Event("launch"));
+  std::size_t most = 0;
+  auto& controller = context.play.gamecontroller;
+  for (int frame = 0; frame < 900 && !controller.isDialogShown(); ++frame) {
+    app.advance();
+    most = std::max(most, controller.playersInPlay().size());
+  }
+  EXPECT_EQ(most, 2u);
+  EXPECT_TRUE(controller.isDialogShown());
+  EXPECT_GT(context.scoreController.getCoeficient(), 4) << "both balls' holes count";
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ void visit(const json& node, const std::string& path, const std::function<void(c
   }
 }
 
+// The world a level id names ("2-11-old": 2).
+int worldOf(const std::string& id) { return id[0] - '0'; }
+std::string moduleOf(const std::string& id) { return "worlds." + std::to_string(worldOf(id)) + "." + id; }
+
 class worldOneLevels : public ::testing::TestWithParam<const char*> {
  protected:
   engine::App app{{.headless = true, .resourceFolder = RES}};
@@ -78,7 +82,7 @@ class worldOneLevels : public ::testing::TestWithParam<const char*> {
 TEST_P(worldOneLevels, dataIsWhole) {
   const std::string id = GetParam();
   // Read as the level loader reads it: fragments, constants, cells and kinds checked.
-  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
+  const auto definition = game::loadLevelData(moduleOf(id), context.kinds);
   ASSERT_TRUE(definition) << definition.error();
   const json& level = definition->json();
   ASSERT_TRUE(level.contains("tileMap")) << id;
@@ -94,7 +98,9 @@ TEST_P(worldOneLevels, dataIsWhole) {
       ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": cell " << n << " has no configuration";
       const auto& conf = configs[static_cast<std::size_t>(n - 1)];
       EXPECT_TRUE(context.kinds.has(values::getString(conf, "logicFile", ""))) << id << ": " << conf.dump();
-      if (values::getString(conf, "logicFile", "") == "blocks.pickable") ++orbs;
+      // Coloured orbs are not collected; plain, numbered and timed ones are.
+      const std::string kind = values::getString(conf, "logicFile", "");
+      if (kind == "blocks.pickable" || kind == "blocks.sortedPickable" || kind == "blocks.timedPickable") ++orbs;
       ++cellsOf[n];
     }
   }
@@ -155,11 +161,13 @@ TEST_P(worldOneLevels, dataIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
-                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10",
-                                           "1-11", "1-12", "1-13", "1-14", "1-15", "1-16", "1-17", "1-18",
-                                           "1-19", "1-20", "1-21", "1-22", "1-23", "1-24", "1-25", "1-3-old",
-                                           "1-4-old", "1-7-old", "1-9-old", "1-11-old", "1-12-old", "1-14-old",
-                                           "1-15-old"),
+                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10", "1-11", "1-12",
+                                           "1-13", "1-14", "1-15", "1-16", "1-17", "1-18", "1-19", "1-20", "1-21", "1-22", "1-23",
+                                           "1-24", "1-25", "1-3-old", "1-4-old", "1-5-old", "1-6-old", "1-7-old", "1-9-old",
+                                           "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4", "2-5", "2-6",
+                                           "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-16", "2-17", "2-18",
+                                           "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "2-1-old", "2-11-old", "2-18-old",
+                                           "2-19-old", "2-21-old"),
                          [](const auto& info) {
                            std::string name = std::string("level_") + info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
@@ -180,10 +188,10 @@ TEST_P(worldOneLevels, buildsAndLaysOutItsSolution) {
   const std::string id = GetParam();
   context.physics.start();
   auto& group = app.stage().scenes().emplace<engine::Group>();
-  const auto definition = game::loadLevelData("worlds.1." + id, context.kinds);
+  const auto definition = game::loadLevelData(moduleOf(id), context.kinds);
   ASSERT_TRUE(definition);
   const auto positions = game::unserializeSimpleTable(definition->editorSolution.value_or(""));
-  ASSERT_TRUE(context.levelLoader.loadLevel(1, id, group, &positions)) << id;
+  ASSERT_TRUE(context.levelLoader.loadLevel(worldOf(id), id, group, &positions)) << id;
   app.advance(40);
   EXPECT_EQ(context.levelLoader.getNbPickable(), definition->nbPickable);
   context.levelLoader.destroyLauncher();

@@ -186,6 +186,21 @@ std::vector<Page> tutorialPages() {
     drawBall(cr, cx + 90, cy - 60, 12, colors::BALL);
     arrow(cr, cx + 80, cy - 50, cx + 40, cy - 20, colors::RED);
   };
+  const auto teleport = [](cairo_t* cr, double cx, double cy) {
+    for (const double x : {cx - 55, cx + 55}) {
+      glow(cr, x, cy, 36, colors::PURPLE.withAlpha(0.8));
+      for (int ring = 0; ring < 3; ++ring) {
+        setColor(cr, colors::CYAN.mix(colors::PURPLE, ring / 3.0));
+        cairo_set_line_width(cr, 4 - ring);
+        cairo_arc(cr, x, cy, 28 - ring * 8, ring, ring + 4.5);
+        cairo_stroke(cr);
+      }
+    }
+    ballTo(cr, cx - 100, cy - 70, cx - 62, cy - 12);
+    arrow(cr, cx - 20, cy - 45, cx + 20, cy - 45, colors::GOLD);
+    drawBall(cr, cx + 55, cy, 12, colors::BALL);
+    arrow(cr, cx + 68, cy + 12, cx + 100, cy + 60, colors::GOLD);
+  };
   const auto multi1 = [](cairo_t* cr, double cx, double cy) {
     roundedRectPath(cr, cx - 30, cy - 45, 60, 90, 24);
     setColor(cr, colors::CYAN.withAlpha(0.3));
@@ -195,8 +210,7 @@ std::vector<Page> tutorialPages() {
   };
   const auto multi2 = [](cairo_t* cr, double cx, double cy) {
     burst(cr, cx, cy, 0.35, 80, colors::CYAN, 12, 4);
-    for (int i = 0; i < 3; ++i) {
-      const double a = -PI / 2 + (i - 1) * 0.9;
+    for (const double a : {-PI / 2 - 0.6, -PI / 2 + 0.6}) {
       drawBall(cr, cx + std::cos(a) * 70, cy + std::sin(a) * 70, 12, colors::BALL);
     }
   };
@@ -220,9 +234,10 @@ std::vector<Page> tutorialPages() {
       {"worlds/2/tutorial/linked_block_2", 2, "BUTTONS", "...and its lasers", "switch off.", button2, true, true},
       {"worlds/2/tutorial/feather", 2, "GREEN ORB", "The ball turns light", "as a feather.", orbEffect(colors::GREEN, true), true, false},
       {"worlds/2/tutorial/lead", 2, "BLUE ORB", "The ball turns heavy", "as lead.", orbEffect(colors::BLUE, false), true, false},
-      {"worlds/2/tutorial/magnet", 2, "MAGNETS", "A magnet pulls the ball", "in and pops it!", magnet, true, false},
+      {"worlds/2/tutorial/magnet", 2, "MAGNETS", "A magnet pulls the ball", "that comes close.", magnet, true, false},
+      {"worlds/2/tutorial/teleport", 2, "TELEPORTS", "In at one teleport,", "out at the other.", teleport, true, false},
       {"worlds/2/tutorial/multiball_1", 2, "MULTIBALL", "Touch it with", "the ball...", multi1, true, false},
-      {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and three balls", "play at once!", multi2, true, false},
+      {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and two balls", "play at once!", multi2, true, false},
   };
   std::vector<Page> pages;
   for (const auto& r : ROWS) {

@@ -210,6 +210,19 @@ void blockSheets(std::vector<SheetDef>& out) {
                     glow(cr, f.cx(), f.cy(), 18, colors::GREEN.withAlpha(0.9));
                     shadedCircle(cr, f.cx(), f.cy(), 7, colors::GREEN, 1);
                   })}});
+  // push button: a stone base with a light, and its cap, which the ball presses in
+  const auto buttonBase = [](const Color& light) {
+    return [light](cairo_t* cr, const Frame& f) {
+      shadedBox(cr, f.cx() - 18, f.cy() - 8, 36, 16, 3, colors::STONE);
+      shadedCircle(cr, f.cx(), f.cy(), 4, light, 1);
+    };
+  };
+  out.push_back({"sprites.button", 500,
+                 {setRow("idle", 1, 1, ONCE, 40, 20, buttonBase(colors::RED)),
+                  setRow("activated", 2, 1, ONCE, 40, 20, buttonBase(colors::GREEN))}});
+  out.push_back({"sprites.button_cap", 500, {setRow("cap", 1, 1, ONCE, 28, 12, [](cairo_t* cr, const Frame& f) {
+                   shadedBox(cr, f.cx() - 12, f.cy() - 4, 24, 8, 3, colors::RED);
+                 })}});
 }
 
 void hazardSheets(std::vector<SheetDef>& out) {

@@ -85,9 +85,8 @@ DeviceProfile desktopDeviceProfile(std::string_view deviceId) {
 
 ScoreClient::ScoreClient(ScoreServiceConfig config, DeviceProfile device, engine::http::HttpClient& http,
                          engine::EventDispatcher& runtime, KeyValueStorage& storage)
-    : settings(std::move(config)), device(std::move(device)), http(http), runtime(runtime), storage(storage) {
+    : settings(std::move(config)), profile(std::move(device)), http(http), runtime(runtime), storage(storage) {
   secrets.add(settings.clientSecret);
-  rememberSecrets();
 }
 
 std::string ScoreClient::platformBaseUrl() const { return settings.scheme + settings.host + "/" + settings.version; }
@@ -142,8 +141,8 @@ std::optional<std::string> ScoreClient::getSID() const {
 }
 
 net::Params ScoreClient::deviceParams() const {
-  return {{"deviceId", device.id},     {"devicePlatform", device.platform}, {"deviceModel", device.model},
-          {"deviceName", device.name}, {"clientId", settings.clientId},     {"lang", device.language}};
+  return {{"deviceId", profile.id},     {"devicePlatform", profile.platform}, {"deviceModel", profile.model},
+          {"deviceName", profile.name}, {"clientId", settings.clientId},     {"lang", profile.language}};
 }
 
 net::ServiceRequest ScoreClient::signedPost(std::string_view path, net::Params params) const {
@@ -302,14 +301,14 @@ std::string ScoreClient::getAuthorizeRequestUrl() {
                  {"state", state},
                  {"forceMerge", "true"},
                  {"scope", "player"},
-                 {"lang", device.language}});
+                 {"lang", profile.language}});
   if (const auto token = getPersistentData(ACCESS_TOKEN_KEY)) params["anonymousAccessToken"] = *token;
   return net::concatenateUrlArguments(platformBaseUrl() + "/oauth/web/authorize", net::buildQueryString(params));
 }
 
 void ScoreClient::codeToAccessToken(std::string_view code, TokenCallback done) {
   secrets.add(code);
-  const net::Params params = {{"code", std::string(code)}, {"clientId", settings.clientId}, {"lang", device.language}};
+  const net::Params params = {{"code", std::string(code)}, {"clientId", settings.clientId}, {"lang", profile.language}};
   platformRequest(signedPost("/oauth/accessToken", params),
                   [this, done = std::move(done)](const std::optional<nlohmann::json>& answer) {
                     const auto token = keepToken(answer);
@@ -374,7 +373,7 @@ std::string ScoreClient::buildScoreUrl(std::string_view leaderboardId, std::stri
                         {"addGeo", "true"},            {"addFriends", "true"},
                         {"topFriends", "1"},           {"locationMode", "playerHomeNearby"},
                         {"scoreMode", "best"},         {"template", "1"},
-                        {"model", "1"},                {"lang", device.language}};
+                        {"model", "1"},                {"lang", profile.language}};
   addScoreOptions(params, options);
   if (const auto sid = getSID()) params["sid"] = *sid;
   return platformBaseUrl() + "/web/scores/" + std::string(leaderboardId) + "/ranks?" + net::buildQueryString(params);

@@ -78,6 +78,7 @@ class ScoreClient : public engine::Owner {
               engine::EventDispatcher& runtime, KeyValueStorage& storage);
 
   const ScoreServiceConfig& config() const { return settings; }
+  const DeviceProfile& device() const { return profile; }
   // The API base: scheme, host, "/" and the version segment.
   std::string platformBaseUrl() const;
   std::string platformHost() const { return settings.host; }
@@ -139,7 +140,7 @@ class ScoreClient : public engine::Owner {
   void learnSecrets(const nlohmann::json& answer);
 
   ScoreServiceConfig settings;
-  DeviceProfile device;
+  DeviceProfile profile;
   engine::http::HttpClient& http;
   engine::EventDispatcher& runtime;
   KeyValueStorage& storage;

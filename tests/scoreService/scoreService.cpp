@@ -124,6 +124,11 @@ std::vector<std::string> ScoreService::requestLines() const {
   return lines;
 }
 
+std::vector<json> ScoreService::bulkPosts() const {
+  std::lock_guard guard(lock);
+  return bulks;
+}
+
 bool ScoreService::misbehave(const httplib::Request& req, httplib::Response& res) {
   std::unique_lock guard(lock);
   lines.push_back(req.method + " " + req.path);
@@ -306,6 +311,7 @@ void ScoreService::routes() {
       storeScore(record["leaderboardId"], me->id, *wholeNumber(record["score"]),
                  textOf(record.value("meta", json())), textOf(record.value("time", json())));
     }
+    bulks.push_back(records);
     answer(res, 200, {{"success", true}});
   });
 

@@ -79,7 +79,8 @@ class ScoreService {
   int tokensIssued() const;
   int refusedSignatures() const;
   int refusedTokens() const;
-  std::vector<std::string> requestLines() const;  // "POST /v1/scores/bulk/json" in arrival order
+  std::vector<std::string> requestLines() const;
+  std::vector<nlohmann::json> bulkPosts() const;  // each accepted bulk post's records, in order  // "POST /v1/scores/bulk/json" in arrival order
 
  private:
   struct Player {
@@ -121,6 +122,7 @@ class ScoreService {
   std::map<std::string, std::vector<StoredScore>> boards;
   nlohmann::json storageConfig = {{"showBanner", true}, {"showInterstitial", true}, {"scoreflexEnabled", true}};
   std::vector<std::string> lines;
+  std::vector<nlohmann::json> bulks;
   int issued = 0;
   int badSignatures = 0;
   int badTokens = 0;

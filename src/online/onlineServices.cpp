@@ -6,7 +6,9 @@
 #include "engine/http/httpClient.hpp"
 #include "engine/http/reachability.hpp"
 #include "engine/system/openUrl.hpp"
+#include "online/loopbackLogin.hpp"
 #include "online/scorePostQueue.hpp"
+#include "online/webCallback.hpp"
 #include "plugins/desktopScoreService.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "plugins/networkWatch.hpp"
@@ -84,11 +86,18 @@ OnlineServices::OnlineServices(engine::App& app, ScoreServiceConfig config, Devi
     : app(app),
       http(std::make_unique<engine::http::HttpClient>(app)),
       scoreClient(std::make_unique<ScoreClient>(std::move(config), std::move(device), *http, app.runtime(), storage)),
-      postQueue(std::make_unique<ScorePostQueue>(*scoreClient, storage, app.timers())) {}
+      postQueue(std::make_unique<ScorePostQueue>(*scoreClient, storage, app.timers())),
+      webCallback(std::make_unique<WebCallback>(
+          *scoreClient, app,
+          WebPagePorts{.openPage = [](const std::string& url) { engine::system::openUrl(url); },
+                       .prepareLogin = [this] { return loopbackLogin->listen(); }})),
+      loopbackLogin(std::make_unique<LoopbackLogin>(app, *scoreClient, *webCallback)) {}
 
 OnlineServices::~OnlineServices() {
   // The watch and the users of the HTTP client go before it.
   reachability.reset();
+  loopbackLogin.reset();
+  webCallback.reset();
   postQueue.reset();
   scoreClient.reset();
 }

@@ -26,6 +26,8 @@ struct NativeLibraries;
 class KeyValueStorage;
 class ScorePostQueue;
 class DesktopScoreService;
+class WebCallback;
+class LoopbackLogin;
 
 // Nothing when the settings name no usable service (one line says why, unless none is named).
 std::optional<ScoreServiceConfig> scoreServiceConfig(const BuildSettings& settings);
@@ -40,12 +42,17 @@ class OnlineServices : public engine::Owner {
 
   ScoreClient& client() { return *scoreClient; }
   ScorePostQueue& queue() { return *postQueue; }
+  // The service's pages and the login: pages open in the system browser, and a login is
+  // answered on a loopback listener.
+  WebCallback& pages() { return *webCallback; }
 
  private:
   engine::App& app;
   std::unique_ptr<engine::http::HttpClient> http;
   std::unique_ptr<ScoreClient> scoreClient;
   std::unique_ptr<ScorePostQueue> postQueue;
+  std::unique_ptr<WebCallback> webCallback;
+  std::unique_ptr<LoopbackLogin> loopbackLogin;
   std::unique_ptr<engine::http::Reachability> reachability;
   DesktopScoreService* plugin = nullptr;  // owned by the plug-in table
 };

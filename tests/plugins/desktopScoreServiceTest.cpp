@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -222,13 +221,6 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   ASSERT_NE(online, nullptr);
   EXPECT_FALSE(libraries.networkState);
   // Its transfers run on the service's own HTTP client: wait for them by ticks.
-  const auto ticksUntil = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      app.advance(1);
-    }
-    return done();
-  };
   ASSERT_TRUE(ticksUntil([&] { return libraries.networkState; }));
 
   std::optional<json> result;

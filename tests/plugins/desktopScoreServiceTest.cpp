@@ -217,7 +217,7 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   settings.clientSecret = service.settings().clientSecret;
   settings.gameId = service.settings().gameId;
   game::NativeLibraries libraries;
-  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2");
+  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2", [] { return 0.0; });
   ASSERT_NE(online, nullptr);
   EXPECT_FALSE(libraries.networkState);
   // Its transfers run on the service's own HTTP client: wait for them by ticks.
@@ -229,7 +229,7 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ((*result)["isError"], false);
 
   game::NativeLibraries absent;
-  EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2"), nullptr);
+  EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2", [] { return 0.0; }), nullptr);
   EXPECT_FALSE(absent.networkState);
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
 }

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("score service on %s; settings in %s/quorzel/settings.json\n", service.apiBase().c_str(), home.c_str());
+  std::fflush(stdout);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   while (!interrupted) std::this_thread::sleep_for(std::chrono::milliseconds(100));

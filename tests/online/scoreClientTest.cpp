@@ -105,6 +105,18 @@ TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
   EXPECT_EQ(service.refusedTokens(), 0);
 }
 
+TEST_F(ScoreClientTest, theScorePageAddressCarriesTheScoreAndTheSid) {
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  const std::string page = client->buildScoreUrl("global.1.2", "1200", {.time = "17", .latLng = {{1.5, -2}}});
+  EXPECT_EQ(page.rfind(client->platformBaseUrl() + "/web/scores/global.1.2/ranks?", 0), 0u);
+  const auto fields = game::net::parseQueryString(page.substr(page.find('?') + 1));
+  EXPECT_EQ(game::net::firstField(fields, "score"), "1200");
+  EXPECT_EQ(game::net::firstField(fields, "location"), "1.5,-2");
+  EXPECT_EQ(game::net::firstField(fields, "time"), "17");
+  EXPECT_EQ(game::net::firstField(fields, "sid"), client->getSID());
+  EXPECT_EQ(game::net::firstField(fields, "locationMode"), "playerHomeNearby");
+}
+
 TEST_F(ScoreClientTest, aWrongSecretIsRefusedAndStoresNothing) {
   auto config = clientConfig();
   config.clientSecret = "not-the-secret";

@@ -13,6 +13,7 @@
 #include "plugins/desktopScoreService.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "plugins/networkWatch.hpp"
+#include "plugins/rankBox.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -105,8 +106,10 @@ OnlineServices::~OnlineServices() {
 }
 
 void OnlineServices::install(NativeLibraries& libraries, std::function<double()> nowMs) {
-  auto desktop = std::make_unique<DesktopScoreService>(*scoreClient, *postQueue, app.runtime(),
-                                                       [](const std::string& url) { return engine::system::openUrl(url); });
+  rankBox = std::make_unique<RankBox>(app);
+  auto desktop = std::make_unique<DesktopScoreService>(
+      *scoreClient, *postQueue, app.runtime(), [](const std::string& url) { return engine::system::openUrl(url); },
+      rankBox.get());
   plugin = desktop.get();
   libraries.scoreflex = std::move(desktop);
   cloudScores = std::make_unique<CloudScoreStorage>(app, libraries, std::move(nowMs));

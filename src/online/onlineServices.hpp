@@ -30,6 +30,7 @@ class DesktopScoreService;
 class WebCallback;
 class LoopbackLogin;
 class CloudScoreStorage;
+class RankBox;
 
 // Nothing when the settings name no usable service (one line says why, unless none is named).
 std::optional<ScoreServiceConfig> scoreServiceConfig(const BuildSettings& settings);
@@ -60,6 +61,7 @@ class OnlineServices : public engine::Owner {
   std::unique_ptr<LoopbackLogin> loopbackLogin;
   std::unique_ptr<engine::http::Reachability> reachability;
   std::unique_ptr<CloudScoreStorage> cloudScores;
+  std::unique_ptr<RankBox> rankBox;
   DesktopScoreService* plugin = nullptr;  // owned by the plug-in table
 };
 

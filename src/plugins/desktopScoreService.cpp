@@ -4,6 +4,7 @@
 #include "engine/events/dispatcher.hpp"
 #include "online/scoreClient.hpp"
 #include "online/scorePostQueue.hpp"
+#include "plugins/rankBox.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -45,8 +46,8 @@ std::optional<std::map<std::string, std::string>> requestParams(const nlohmann::
 }
 
 DesktopScoreService::DesktopScoreService(ScoreClient& client, ScorePostQueue& queue, engine::EventDispatcher& runtime,
-                                         PageOpener openPage)
-    : client(client), queue(queue), runtime(runtime), openPage(std::move(openPage)) {}
+                                         PageOpener openPage, RankBox* rankBox)
+    : client(client), queue(queue), runtime(runtime), openPage(std::move(openPage)), rankBox(rankBox) {}
 
 int DesktopScoreService::initialize(std::string_view, std::string_view) {
   queue.deliver();
@@ -95,6 +96,34 @@ int DesktopScoreService::view(std::string_view path, const nlohmann::json* param
   const std::string url =
       net::concatenateUrlArguments(client.platformBaseUrl() + std::string(path), net::buildQueryString(*params));
   return openPage(url) ? PLUGIN_DONE : PLUGIN_ABSENT;
+}
+
+int DesktopScoreService::afterLevel(std::string_view leaderboardId, int, double) {
+  if (!rankBox) return PLUGIN_ABSENT;
+  hideRankbox();
+  const net::Params params = {{"locationMode", "worldwide"}, {"addGeo", "true"},        {"addFriends", "true"},
+                              {"bestScoreOnly", "true"},     {"sameRankScoreEq", "true"}};
+  rankRequest = client.doAuthRequest(
+      "/scores/" + net::percentEncode(leaderboardId) + "/ranks", engine::http::Method::GET, params,
+      [this](const std::optional<nlohmann::json>& answer) {
+        rankRequest.reset();
+        const auto ranks = answer ? answer->find("ranks") : nlohmann::json::const_iterator();
+        if (!answer || ranks == answer->end()) return;
+        if (const auto best = getBestScore(*ranks)) {
+          rankBox->show(*best);
+        } else {
+          engine::log::warn("score service: a ranks answer without places; no rank box");
+        }
+      });
+  return PLUGIN_DONE;
+}
+
+int DesktopScoreService::hideRankbox() {
+  if (!rankBox) return PLUGIN_ABSENT;
+  if (rankRequest) client.cancel(*rankRequest);
+  rankRequest.reset();
+  rankBox->hide();
+  return PLUGIN_DONE;
 }
 
 void DesktopScoreService::reachabilityChanged(bool now) {

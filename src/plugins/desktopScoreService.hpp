@@ -6,6 +6,7 @@
 #include "engine/core/owner.hpp"
 #include "plugins/nativeLibraries.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,14 +20,16 @@ namespace game {
 
 class ScoreClient;
 class ScorePostQueue;
+class RankBox;
 
 // Opens a page in the user's browser; false when it could not.
 using PageOpener = std::function<bool(const std::string& url)>;
 
 class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
  public:
+  // Without a rank box, afterLevel shows nothing.
   DesktopScoreService(ScoreClient& client, ScorePostQueue& queue, engine::EventDispatcher& runtime,
-                      PageOpener openPage);
+                      PageOpener openPage, RankBox* rankBox = nullptr);
 
   int initialize(std::string_view clientId, std::string_view clientSecret) override;
   int registerForPushNotification() override;
@@ -35,6 +38,9 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   int api(std::string_view method, std::string_view path, const nlohmann::json& parameters, engine::OwnerId owner,
           PluginCallback callback) override;
   int view(std::string_view path, const nlohmann::json* parameters) override;
+  // Asks the level's ranks and shows the best one in the rank box.
+  int afterLevel(std::string_view leaderboardId, int mode, double score) override;
+  int hideRankbox() override;
 
   // Reachability of the service's host: raises "scoreflexConnectivityChanged" on each change
   // and sends the queued posts once the service is back.
@@ -46,6 +52,8 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   engine::EventDispatcher& runtime;
   PageOpener openPage;
   std::optional<bool> reachable;
+  RankBox* rankBox;
+  std::optional<std::uint64_t> rankRequest;
 };
 
 // A parameter record as request parameters: texts as they are, flags as "true"/"false",

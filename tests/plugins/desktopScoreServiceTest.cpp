@@ -235,3 +235,49 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
 }
 
 }  // namespace
+
+#include "plugins/rankBox.hpp"
+
+namespace {
+
+TEST(rankBox, theBestRankIsTheLastPlaceBelowAThousand) {
+  const auto geo = [](std::vector<std::pair<json, const char*>> places) {
+    json list = json::array();
+    for (const auto& [rank, title] : places) list.push_back({{"rank", rank}, {"geo", {{"title", title}}}});
+    return json{{"geo", list}};
+  };
+  const std::vector<std::pair<json, std::optional<game::BestRank>>> cases = {
+      {geo({{1200, "worldwide"}, {40, "France"}, {700, "Paris"}}), game::BestRank{700, "Paris"}},
+      {geo({{700, "Paris"}, {40, "France"}}), game::BestRank{40, "France"}},
+      {geo({{1000, "worldwide"}, {5000, "Europe"}}), game::BestRank{game::NO_RANK, "worldwide"}},
+      {geo({{"12", "text rank"}, {3, "Lyon"}}), game::BestRank{3, "Lyon"}},
+      {json{{"geo", json::array()}}, game::BestRank{game::NO_RANK, "worldwide"}},
+      {json{{"geo", "x"}}, std::nullopt},
+      {json::array(), std::nullopt},
+  };
+  for (const auto& [ranks, best] : cases) EXPECT_EQ(game::getBestScore(ranks), best) << ranks.dump();
+}
+
+TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
+  game::RankBox box(app);
+  game::DesktopScoreService withBox(*client, *queue, app.runtime(), [](const std::string&) { return true; }, &box);
+  bool posted = false;
+  client->submitScore("global.1.5", "900", {}, [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+
+  EXPECT_EQ(withBox.afterLevel("global.1.5", 2, 900), 0);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(withBox.hideRankbox(), 0);
+  EXPECT_FALSE(box.isShown());
+
+  // Hidden before the answer came: it stays hidden.
+  withBox.afterLevel("global.1.5", 2, 900);
+  withBox.hideRankbox();
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(box.isShown());
+
+  // Without a rank box the plug-in answers as absent.
+  EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
+}
+
+}  // namespace

@@ -32,6 +32,9 @@ Context::Context(engine::App& app)
       pathWriter(*this),
       play(*this) {
   gameConfiguration.settings = BuildSettings::read();
+  online = connectScoreService(app, gameConfiguration.settings, keyValueStorage, nativeLibraries,
+                               nativeHelper.getDeviceId(),
+                               [this] { return static_cast<double>(clock.getPreciseTimeStamp()); });
   registerBlockKinds(kinds);
   registerTriggerableKinds(kinds);
 }

@@ -27,8 +27,8 @@ std::filesystem::path GameConfiguration::worldsDefinitionFile() {
 }
 
 void GameConfiguration::applyRemoteConfiguration(const RemoteConfiguration& remote) {
-  if (showAdBanner && remote.showBanner) showAdBanner = *remote.showBanner;
-  if (showAdInterstitial && remote.showInterstitial) showAdInterstitial = *remote.showInterstitial;
+  if (showAdBanner == true) showAdBanner = remote.showBanner;
+  if (showAdInterstitial == true) showAdInterstitial = remote.showInterstitial;
   enableScoreflex = remote.scoreflexEnabled.value_or(false);
 }
 

@@ -130,8 +130,10 @@ struct GameConfiguration {
 
   // Switches the remote configuration may change; readers test them at the moment of use.
   bool enableScoreflex = true;
-  bool showAdBanner = true;
-  bool showAdInterstitial = true;
+  // An ad switch that a remote answer left empty or turned off is never written again; only
+  // false blocks its ads.
+  std::optional<bool> showAdBanner = true;
+  std::optional<bool> showAdInterstitial = true;
 
   // The drag area; the final cage lowers the bottom bound for its level.
   engine::Point draggableMinLimit{5, 94};

@@ -6,6 +6,7 @@
 #include "core/sceneCatalogue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/system/statusBar.hpp"
+#include "online/cloudScoreStorage.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@ constexpr double WEB_VIEW_HIDE_DELAY_MS = 1;
 constexpr double DEEP_LINK_FADE_MS = 400;
 constexpr double WORLD_SELECTION_CROSS_FADE_MS = 120;
 constexpr int START_VOLUME = 5;
+constexpr std::size_t WORLD_BOARD_ID_LENGTH = 8;  // "global." and one digit
 
 // One switch of the answer: absent or null reads as nothing; a value that is no flag spoils it.
 bool readSwitch(const nlohmann::json& answer, const char* field, std::optional<bool>& into) {
@@ -69,6 +71,8 @@ bool Startup::run(const StartOptions& options) {
   plugins.scoreflex->initialize(settings.clientId, settings.clientSecret);
   plugins.scoreflex->registerForPushNotification();
   plugins.scoreflex->checkNotification();
+  // Before the engine reports the start, so that the first pull comes with that report.
+  if (context.online && context.gameConfiguration.enableScoreflex) context.online->cloudStorage().start();
   if (database.isSoundMuted()) context.soundHandler.mute();
   configCheckTimer = {};
   std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -139,9 +143,13 @@ void Startup::onSystemEvent(const engine::Event& event) {
 
 void Startup::onScoreflexPlayLevel(const engine::Event& event) {
   if (!event.has("leaderboardId")) return;
-  const auto link = readLeaderboardLink(event.getText("leaderboardId"));
+  const std::string leaderboardId = event.getText("leaderboardId");
+  const auto link = readLeaderboardLink(leaderboardId);
   if (!link) {
-    engine::log::warn("deep link: ignored a leaderboard id that is no board of the game");
+    // No board of the game is ever unlocked: eight characters read as a world, the rest as a level.
+    engine::log::warn("deep link: a leaderboard id that is no board of the game");
+    alertLocked(leaderboardId.size() == WORLD_BOARD_ID_LENGTH ? "You need to unlock this world first"
+                                                               : "You need to unlock this level first");
     return;
   }
   auto& database = context.databaseHelper;

@@ -21,7 +21,7 @@ void GoogleAPIHelper::showAd(double, int) { noModule(); }
 void GoogleAPIHelper::hideAd() { noModule(); }
 
 void GoogleAPIHelper::showInterstitial() {
-  if (!configuration.showAdInterstitial) return;
+  if (configuration.showAdInterstitial == false) return;
   libraries.adutils->showChartboostInterstitial("default");
 }
 

@@ -29,10 +29,11 @@ TEST(gameConfiguration, newWorldUnlockedIsConsumedOnce) {
 TEST(gameConfiguration, remoteConfiguration) {
   struct Case {
     game::RemoteConfiguration remote;
-    bool banner, interstitial, scoreflex;
+    std::optional<bool> banner, interstitial;
+    bool scoreflex;
   };
   const Case cases[] = {
-      {{}, true, true, false},  // a missing score-service switch counts as off
+      {{}, std::nullopt, std::nullopt, false},  // missing switches empty; a missing score-service one is off
       {{false, true, true}, false, true, true},
       {{true, false, false}, true, false, false},
   };
@@ -46,8 +47,15 @@ TEST(gameConfiguration, remoteConfiguration) {
   game::GameConfiguration config;
   config.applyRemoteConfiguration({false, false, true});
   config.applyRemoteConfiguration({true, true, true});  // once off, the ads stay off
-  EXPECT_FALSE(config.showAdBanner);
-  EXPECT_FALSE(config.showAdInterstitial);
+  EXPECT_EQ(config.showAdBanner, false);
+  EXPECT_EQ(config.showAdInterstitial, false);
+
+  // An empty switch stays empty, whatever later answers say.
+  game::GameConfiguration emptied;
+  emptied.applyRemoteConfiguration({std::nullopt, true, true});
+  emptied.applyRemoteConfiguration({false, true, true});
+  EXPECT_EQ(emptied.showAdBanner, std::nullopt);
+  EXPECT_EQ(emptied.showAdInterstitial, true);
 }
 
 }  // namespace

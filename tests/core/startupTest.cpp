@@ -244,15 +244,22 @@ TEST_F(startup, deepLinksFollowTheirTable) {
   }
 }
 
-TEST_F(startup, deepLinksThatNameNoBoardOfTheGameDoNothing) {
+TEST_F(startup, deepLinksThatNameNoBoardOfTheGameShowTheLockedAlert) {
   start();
-  for (const char* id : {"global.12", "global.7", "global.4.25", "global.1.2/../../x", ""}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"global.12", "Level locked: You need to unlock this level first"},
+      {"global.7", "Level locked: You need to unlock this world first"},
+      {"global.1.2/../../x", "Level locked: You need to unlock this level first"},
+      {"", "Level locked: You need to unlock this level first"},
+  };
+  for (const auto& [id, alert] : cases) {
     testing_support::LogCapture log;
+    alerts.clear();
     link(id);
     advanceMs(1100);
     EXPECT_EQ(log.captured().size(), 1u) << id;
     EXPECT_TRUE(heard.empty()) << id;
-    EXPECT_TRUE(alerts.empty()) << id;
+    EXPECT_EQ(alerts, std::vector<std::string>{alert}) << id;
     EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName(context.databaseHelper)) << id;
   }
   testing_support::LogCapture log;
@@ -265,14 +272,14 @@ TEST_F(startup, remoteAnswersSwitchAdsOffForTheRunAndTheScoreServiceEitherWay) {
   start();
   auto& configuration = context.gameConfiguration;
   answer({{"showBanner", false}, {"showInterstitial", true}, {"scoreflexEnabled", false}});
-  EXPECT_FALSE(configuration.showAdBanner);
-  EXPECT_TRUE(configuration.showAdInterstitial);
+  EXPECT_EQ(configuration.showAdBanner, false);
+  EXPECT_EQ(configuration.showAdInterstitial, true);
   EXPECT_FALSE(configuration.enableScoreflex);
   answer({{"showBanner", true}, {"showInterstitial", true}, {"scoreflexEnabled", true}});
-  EXPECT_FALSE(configuration.showAdBanner) << "an ad switch never comes back on";
+  EXPECT_EQ(configuration.showAdBanner, false) << "an ad switch never comes back on";
   EXPECT_TRUE(configuration.enableScoreflex);
   answer({{"showInterstitial", false}});
-  EXPECT_FALSE(configuration.showAdInterstitial);
+  EXPECT_EQ(configuration.showAdInterstitial, false);
   EXPECT_FALSE(configuration.enableScoreflex) << "a missing field counts as off";
 }
 
@@ -291,7 +298,7 @@ TEST_F(startup, absentOrMalformedRemoteAnswersChangeNothing) {
     testing_support::LogCapture log;
     answer(c.answer);
     EXPECT_EQ(log.captured().size(), c.logLines) << c.answer.dump();
-    EXPECT_TRUE(context.gameConfiguration.showAdBanner) << c.answer.dump();
+    EXPECT_EQ(context.gameConfiguration.showAdBanner, true) << c.answer.dump();
     EXPECT_TRUE(context.gameConfiguration.enableScoreflex) << c.answer.dump();
   }
 }

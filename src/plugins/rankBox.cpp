@@ -1,0 +1,56 @@
+#include "plugins/rankBox.hpp"
+
+#include "engine/app/app.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/stage.hpp"
+#include "engine/display/text.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace {
+
+constexpr float BOX_WIDTH = 172;
+constexpr float BOX_HEIGHT = 56;
+constexpr float MARGIN = 8;
+
+}  // namespace
+
+std::optional<BestRank> getBestScore(const nlohmann::json& ranks) {
+  if (!ranks.is_object() || !ranks.contains("geo") || !ranks["geo"].is_array()) return std::nullopt;
+  std::optional<BestRank> best;
+  for (const auto& place : ranks["geo"]) {
+    if (!place.is_object() || !place.contains("rank") || !place["rank"].is_number_integer()) continue;
+    const long rank = place["rank"].get<long>();
+    if (rank >= RANK_LIMIT) continue;
+    std::string title;
+    if (place.contains("geo") && place["geo"].is_object() && place["geo"].contains("title") &&
+        place["geo"]["title"].is_string()) {
+      title = place["geo"]["title"].get<std::string>();
+    }
+    best = BestRank{rank, title};
+  }
+  return best ? best : BestRank{NO_RANK, "worldwide"};
+}
+
+void RankBox::show(const BestRank& best) {
+  hide();
+  auto& group = app.stage().topLevel().emplace<engine::Group>();
+  group.emplace<engine::Image>("gfx/ranking_box.png", BOX_WIDTH, BOX_HEIGHT);
+  auto& place = group.emplace<engine::Text>(best.placeName, "DIN-Black", 13);
+  place.setColor(engine::Color::rgb255(53, 53, 53));
+  place.setPosition(18, -8);
+  auto& rank = group.emplace<engine::Text>(std::to_string(best.rank), "DIN-Black", 13);
+  rank.setColor(engine::Color::rgb255(51, 151, 1));
+  rank.setAnchor(1, 0.5f);
+  rank.setPosition(64, 8);
+  group.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT - BOX_HEIGHT / 2 - MARGIN);
+  box = group;
+}
+
+void RankBox::hide() {
+  if (auto* group = box.get()) group->removeFromParent();
+  box.reset();
+}
+
+}  // namespace game

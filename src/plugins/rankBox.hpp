@@ -1,0 +1,48 @@
+// The rank box the desktop shows over the end-of-level dialog: the player's best rank on the
+// level's board, read from the service's ranks answer and drawn by the game.
+#pragma once
+
+#include "engine/core/owner.hpp"
+#include "engine/display/group.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+struct BestRank {
+  long rank = 0;
+  std::string placeName;
+  friend bool operator==(const BestRank&, const BestRank&) = default;
+};
+
+inline constexpr long NO_RANK = 12345;
+inline constexpr long RANK_LIMIT = 1000;
+
+// The last place of `ranks.geo`, in list order, ranked below RANK_LIMIT; else NO_RANK
+// "worldwide". Nothing when the answer holds no list of places.
+std::optional<BestRank> getBestScore(const nlohmann::json& ranks);
+
+class RankBox {
+ public:
+  explicit RankBox(engine::App& app) : app(app) {}
+  ~RankBox() { hide(); }
+  RankBox(const RankBox&) = delete;
+  RankBox& operator=(const RankBox&) = delete;
+
+  void show(const BestRank& best);
+  void hide();
+  bool isShown() const { return static_cast<bool>(box); }
+
+ private:
+  engine::App& app;
+  engine::Ref<engine::Group> box;
+};
+
+}  // namespace game

@@ -2,6 +2,7 @@
 #include "blocks/blockBases.hpp"
 #include "blocks/bumpers.hpp"
 #include "blocks/buttonBlock.hpp"
+#include "blocks/cageBlock.hpp"
 #include "blocks/deathBlock.hpp"
 #include "blocks/endBlock.hpp"
 #include "blocks/kindRegistry.hpp"
@@ -26,6 +27,7 @@ void registerBlockKinds(KindRegistry& registry) {
   registry.add<SortedPickable>("blocks.sortedPickable");
   registry.add<TimedPickable>("blocks.timedPickable");
   registry.add<EndBlock>("blocks.endBlock");
+  registry.add<CageBlock>("blocks.cageBlock");
 }
 
 }  // namespace game

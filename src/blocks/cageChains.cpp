@@ -13,7 +13,6 @@ namespace game {
 namespace {
 
 constexpr std::uint16_t CHAIN_BITS = 2;
-constexpr float LINK_STEP = 17;
 
 // Every link weighs about 0.027 kg, a third of the cage: Box2D's pivot chains hold when
 // neighbours weigh alike, while a heavy cage under much lighter links makes the solver stretch
@@ -21,10 +20,11 @@ constexpr float LINK_STEP = 17;
 // picture is four times the thin one's area, hence a quarter of its density.
 constexpr float RING_DENSITY = 0.05f;
 constexpr float THIN_DENSITY = 0.2f;
-// Damping drains a swing within a few seconds, so the cage settles between tries instead of
-// swinging for ever, yet a hit still sets it visibly swaying.
-constexpr float LINK_LINEAR_DAMPING = 0.5f;
-constexpr float LINK_ANGULAR_DAMPING = 2;
+// Strong damping: a chain laid straight sags under its own weight and would bob the light cage
+// up and down for many seconds; damped, it settles within two seconds of the level's start, and a
+// hit's sway dies down before the ball comes back, so each try meets the cage in the same place.
+constexpr float LINK_LINEAR_DAMPING = 5;
+constexpr float LINK_ANGULAR_DAMPING = 5;
 
 const nlohmann::json& ringPicture() {
   static const nlohmann::json picture = {{"img", "worlds/4/final/chain_0.png"}, {"width", 27}, {"height", 18}};
@@ -54,32 +54,16 @@ engine::BodyDef linkBody(engine::BodyType type, float friction, float density) {
   return def;
 }
 
-// The pivot points from `start` (0) to `end` (LINKS_PER_CHAIN) on a sagging curve about
-// LINK_STEP apart: a slack chain lets the cage swing, where two taut ones would hold it stiff.
-std::vector<engine::Point> sagging(engine::Point start, engine::Point end) {
-  const auto along = [&](float sag) {
-    std::vector<engine::Point> points;
-    for (int k = 0; k <= CageChains::LINKS_PER_CHAIN; ++k) {
-      const float t = static_cast<float>(k) / CageChains::LINKS_PER_CHAIN;
-      points.push_back({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t + 4 * sag * t * (1 - t)});
-    }
-    return points;
-  };
-  const auto length = [](const std::vector<engine::Point>& points) {
-    float total = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      total += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-    }
-    return total;
-  };
-  const float wanted = LINK_STEP * CageChains::LINKS_PER_CHAIN;
-  float low = 0;
-  float high = wanted;
-  for (int step = 0; step < 40; ++step) {
-    const float middle = (low + high) / 2;
-    (length(along(middle)) < wanted ? low : high) = middle;
+// The pivot points from `start` (0) to `end` (LINKS_PER_CHAIN), evenly on the straight line: the
+// chains start as they hang under the cage's weight, so the cage does not sink or drift in its
+// first seconds, and every try meets it in the same place.
+std::vector<engine::Point> straight(engine::Point start, engine::Point end) {
+  std::vector<engine::Point> points;
+  for (int k = 0; k <= CageChains::LINKS_PER_CHAIN; ++k) {
+    const float t = static_cast<float>(k) / CageChains::LINKS_PER_CHAIN;
+    points.push_back({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
   }
-  return along(low);
+  return points;
 }
 
 }  // namespace
@@ -99,7 +83,7 @@ void CageChains::buildChain(engine::Group& parent, engine::Point anchorAt, engin
   chain.emplace_back(anchor);
   ring.push_back(true);
 
-  const auto places = sagging(start, corner);
+  const auto places = straight(start, corner);
   engine::DisplayObject* previous = &anchor;
   for (int k = 1; k <= LINKS_PER_CHAIN; ++k) {
     const bool isRing = k % 2 == 0;

@@ -1,6 +1,6 @@
 // The two chains the final cage hangs from: a static anchor at each screen edge and nine links
 // joined by pivots, laid straight from the anchor to the cage's upper corner so that no joint
-// starts stretched. The links meet only each other (filter category 2, mask 2), never the ball
+// starts stretched and the cage hangs still from the start. The links meet only each other (filter category 2, mask 2), never the ball
 // or the blocks.
 #pragma once
 

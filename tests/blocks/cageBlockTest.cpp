@@ -211,11 +211,14 @@ TEST_F(cageBlock, aHitMovesTheCageAndItSettlesWithItsChainsWhole) {
     }
     return each;
   };
-  app.advance(60 * 4);
+  app.advance(120);
+  const engine::Point settled{c.view()->x(), c.view()->y()};
+  app.advance(120);
   const engine::Point rest{c.view()->x(), c.view()->y()};
   const auto restGaps = gaps();
-  EXPECT_NEAR(rest.x, 160, 3);
-  EXPECT_NEAR(rest.y, 240, 12);
+  EXPECT_NEAR(rest.x, 160, 1) << "it hangs where it was built";
+  EXPECT_NEAR(rest.y, 240, 5);
+  EXPECT_LT(std::hypot(rest.x - settled.x, rest.y - settled.y), 0.5f) << "still two seconds after it was built";
 
   auto& b = ballAt();
   b.view()->setPosition(40, 245);

@@ -61,12 +61,20 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
     tryEnded = true;
     return false;
   });
+  // The last level is won when its cage ends the game.
+  bool gameEnded = false;
+  app.runtime().addListener("gameEnded", {}, [&gameEnded](const engine::Event&) {
+    gameEnded = true;
+    return false;
+  });
   app.runtime().dispatch(engine::Event("launch"));
-  while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
+  if (options.everyFrame) options.everyFrame(context, 0);
+  while (result.frames < options.maxFrames && !tryEnded && !gameEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
+    if (options.everyFrame) options.everyFrame(context, result.frames);
   }
-  result.finished = controller.isDialogShown();
+  result.finished = controller.isDialogShown() || gameEnded;
   if (result.finished) {
     result.score = context.scoreController.getScore();
     result.stars = context.levelLoader.getNbStars(result.score);

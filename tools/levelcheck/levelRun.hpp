@@ -4,8 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace game {
+class Context;
+}
 
 namespace levelcheck {
 
@@ -28,6 +33,8 @@ struct RunOptions {
   Arrangement arrangement;
   std::filesystem::path scratchFolder;  // the run's save file goes here
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
+  // Called at the launch (frame 0) and after every frame of the try.
+  std::function<void(game::Context&, int frame)> everyFrame;
 };
 
 // "W-L" (or "W-L-old"): the world and the id, or nothing for text that names no level.

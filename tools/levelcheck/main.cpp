@@ -1,6 +1,7 @@
 // quorzel-levelcheck: plays levels headless with an arrangement of their blocks and prints one
 // line per level. Exit 0 when every level could be run, 2 on a usage or load error.
 #include "levelRun.hpp"
+#include "pathTrace.hpp"
 
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
@@ -19,12 +20,13 @@ constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] LEVEL...\n");
+               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--trace N] LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
 struct Arguments {
   int frames = 3600;
+  int trace = 0;  // every N frames the ball's place on stderr; 0: none
   levelcheck::Arrangement arrangement;
   std::vector<std::string> levels;
 };
@@ -38,6 +40,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       const auto frames = game::parseWholeNumber(argv[++i]);
       if (!frames || *frames < 1) return std::nullopt;
       arguments.frames = *frames;
+    } else if (arg == "--trace" && hasValue) {
+      const auto every = game::parseWholeNumber(argv[++i]);
+      if (!every || *every < 1) return std::nullopt;
+      arguments.trace = *every;
     } else if (arg == "--solution" && hasValue) {
       const std::string_view value = argv[++i];
       if (value == "designer") arguments.arrangement = {levelcheck::Arrangement::Kind::DESIGNER, {}};
@@ -76,7 +82,12 @@ int main(int argc, char** argv) {
   for (const std::string& levelId : arguments->levels) {
     std::filesystem::remove_all(scratch, error);
     std::filesystem::create_directories(scratch, error);
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt};
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt, nullptr};
+    if (arguments->trace > 0) {
+      options.everyFrame = [every = arguments->trace](game::Context& context, int frame) {
+        levelcheck::tracePath(context, every, frame);
+      };
+    }
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

@@ -1,7 +1,7 @@
 # Plays the designed levels of worlds 3 and 4 through quorzel-levelcheck twice: with their
 # designer's solutions each must be won with at least one star (4-24 by ending the game), and
 # untouched none may be won.
-set(levels 3-1 3-2 4-24)
+set(levels 3-1 3-2 3-3 4-24)
 execute_process(COMMAND ${LEVELCHECK} ${levels} OUTPUT_VARIABLE solved RESULT_VARIABLE status)
 execute_process(COMMAND ${LEVELCHECK} --solution "" ${levels} OUTPUT_VARIABLE untouched RESULT_VARIABLE untouchedStatus)
 message("${solved}${untouched}")

@@ -22,6 +22,8 @@ std::optional<std::string> arrangementText(const RunOptions& options, game::Cont
   return std::nullopt;
 }
 
+constexpr int LAYING_OUT_FRAMES = 180;
+
 }  // namespace
 
 std::optional<int> worldOfLevel(const std::string& levelId) {
@@ -56,6 +58,9 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   if (const auto text = arrangementText(options, context)) {
     context.levelLoader.setBlockPosition(game::unserializeSimpleTable(*text));
   }
+  // A player takes a few seconds to lay the blocks out before launching; what moves meanwhile
+  // (the last level's hanging cage) has come to rest by then, and so it has here.
+  app.advance(LAYING_OUT_FRAMES);
   bool tryEnded = false;
   app.runtime().addListener("endPlay", {}, [&tryEnded](const engine::Event&) {
     tryEnded = true;

@@ -2,6 +2,7 @@
 #include "blocks/blockBases.hpp"
 #include "blocks/bumpers.hpp"
 #include "blocks/buttonBlock.hpp"
+#include "blocks/cageBlock.hpp"
 #include "blocks/canonBlock.hpp"
 #include "blocks/coloredOrbs.hpp"
 #include "blocks/deathBlock.hpp"
@@ -83,6 +84,7 @@ void registerBlockKinds(KindRegistry& registry) {
   registry.add<MagnetBlock>("blocks.magnetBlock");
   registry.addCheck("blocks.magnetBlock", checkMagnetField);
   registry.add<Multiball>("blocks.multiball");
+  registry.add<CageBlock>("blocks.cageBlock");
 }
 
 }  // namespace game

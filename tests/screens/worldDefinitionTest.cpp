@@ -25,12 +25,16 @@ TEST(worldDefinition, theWorldListHoldsTheFourWorldsInOrderWithRisingRequirement
   ASSERT_EQ(worlds.size(), 4u);
   constexpr int LEVELS[] = {25, 25, 25, 24};
   int previousRequirement = -1;
+  int starsBefore = 0;
   for (std::size_t i = 0; i < worlds.size(); ++i) {
     const auto& world = worlds[i];
     EXPECT_EQ(world.id, std::to_string(i + 1));
     EXPECT_EQ(world.totalStars, 3 * LEVELS[i]) << world.id;
     EXPECT_GT(world.requiredStar, previousRequirement) << world.id;
+    // A player with two stars on most levels before it goes on.
+    EXPECT_LE(5 * world.requiredStar, 3 * starsBefore) << world.id;
     previousRequirement = world.requiredStar;
+    starsBefore += world.totalStars;
     EXPECT_EQ(engine::json::getString(world.touchableZone, "folder", ""), world.id);
     EXPECT_FALSE(engine::json::has(world.touchableZone, "type"));
     for (const auto* picture : {&world.imgLocked, &world.imgUnlocked, &world.titleLocked, &world.titleUnlocked}) {

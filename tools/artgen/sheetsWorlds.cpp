@@ -137,49 +137,49 @@ void smoke(cairo_t* cr, const Frame& f, int seed) {
   }
 }
 
+// The cage fills the 80 by 80 square of its body at the frame's centre (the spikes stand on its
+// top edge); the rest of the frame is room for the bars rising and the glow of the opening.
 void cage(cairo_t* cr, const Frame& f) {
   const int k = f.index + 1;
   // frames 1-3 are the opening steps shown while paused; then the bars rise and fade, the base stays
   const double u = k <= 3 ? 0 : (k - 3) / 46.0;
   const double lift = u * u * (3 - 2 * u);
-  const double left = 30, right = f.w - 30, top = 40, bottom = f.h - 16;
-  roundedRectPath(cr, left - 10, bottom - 8, right - left + 20, 14, 6);
+  const double left = f.cx() - 38, right = f.cx() + 38, top = f.cy() - 38, bottom = f.cy() + 38;
+  roundedRectPath(cr, left - 4, bottom - 6, right - left + 8, 10, 4);
   fillShaded(cr, Color::hex(0x6a3a2a), 2);
   cairo_save(cr);
-  cairo_translate(cr, 0, -lift * 170);
+  cairo_translate(cr, 0, -lift * 100);
   cairo_push_group(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 0; i <= 8; ++i) {
-    const double x = left + (right - left) * i / 8;
-    cairo_move_to(cr, x, top + 10);
-    cairo_line_to(cr, x, bottom);
-    cairo_set_line_width(cr, 7);
+  for (int i = 0; i <= 6; ++i) {
+    const double x = left + (right - left) * i / 6;
+    cairo_move_to(cr, x, top + 4);
+    cairo_line_to(cr, x, bottom - 4);
+    cairo_set_line_width(cr, 6);
     setColor(cr, colors::DARK);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 4);
+    cairo_set_line_width(cr, 3);
     setColor(cr, Color::hex(0x9aa3ad));
     cairo_stroke(cr);
   }
-  // dome and base rings
-  cairo_move_to(cr, left - 6, top + 14);
-  cairo_curve_to(cr, left, top - 34, right, top - 34, right + 6, top + 14);
-  cairo_close_path(cr);
+  // the top ring the spikes stand on
+  roundedRectPath(cr, left - 4, top - 2, right - left + 8, 10, 4);
   fillShaded(cr, Color::hex(0x6a3a2a), 2);
-  // the opening steps: cracks on the dome
+  // the opening steps: cracks on the top ring
   cairo_set_line_width(cr, 2);
   setColor(cr, colors::YELLOW);
   for (int c = 1; c < std::min(k, 4); ++c) {
-    const double x = f.cx() + (c - 2) * 40;
-    cairo_move_to(cr, x, top - 14);
-    cairo_line_to(cr, x + 8, top - 2);
-    cairo_line_to(cr, x - 4, top + 8);
+    const double x = f.cx() + (c - 2) * 24;
+    cairo_move_to(cr, x, top - 2);
+    cairo_line_to(cr, x + 5, top + 3);
+    cairo_line_to(cr, x - 3, top + 8);
     cairo_stroke(cr);
-    glow(cr, x, top - 2, 10, colors::YELLOW.withAlpha(0.6));
+    glow(cr, x, top + 3, 8, colors::YELLOW.withAlpha(0.6));
   }
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, 1 - 0.7 * lift);
   cairo_restore(cr);
-  if (k > 3) glow(cr, f.cx(), f.cy(), 120 * (1 - lift) + 10, colors::GOLD.withAlpha(0.5 * (1 - lift)));
+  if (k > 3) glow(cr, f.cx(), f.cy(), 100 * (1 - lift) + 10, colors::GOLD.withAlpha(0.5 * (1 - lift)));
 }
 
 }  // namespace
@@ -187,6 +187,8 @@ void cage(cairo_t* cr, const Frame& f) {
 void addWorldSheets(std::vector<SheetDef>& out) {
   out.push_back(characterSheet("worlds.1.sprites.character", 1));
   out.push_back(characterSheet("worlds.2.sprites.character", 2));
+  out.push_back(characterSheet("worlds.3.sprites.character", 3));
+  out.push_back(characterSheet("worlds.4.sprites.character", 4));
   out.push_back({"worlds.1.sprites.water", 500, {setRow("water", 1, 6, REPEATS, 18, 35, [](cairo_t* cr, const Frame& f) {
                    const double p = f.phase();
                    for (int i = 0; i < 3; ++i) {

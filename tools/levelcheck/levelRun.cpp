@@ -24,6 +24,8 @@ std::optional<std::string> arrangementText(const RunOptions& options, game::Cont
   return std::nullopt;
 }
 
+constexpr int LAYING_OUT_FRAMES = 180;
+
 }  // namespace
 
 std::optional<int> worldOfLevel(const std::string& levelId) {
@@ -61,20 +63,29 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
     else context.levelLoader.setBlockPosition(entries);
   }
   result.arrangement = context.levelLoader.getSerializedBlockPosition();
+  // A player takes a few seconds to lay the blocks out before launching; what moves meanwhile
+  // (the last level's hanging cage) has come to rest by then, and so it has here.
+  app.advance(LAYING_OUT_FRAMES);
   bool tryEnded = false;
   app.runtime().addListener("endPlay", {}, [&tryEnded](const engine::Event&) {
     tryEnded = true;
     return false;
   });
+  // The last level is won when its cage ends the game.
+  bool gameEnded = false;
+  app.runtime().addListener("gameEnded", {}, [&gameEnded](const engine::Event&) {
+    gameEnded = true;
+    return false;
+  });
   if (!options.byHand) app.runtime().dispatch(engine::Event("launch"));
   else if (!tapLaunchButton(app, context, levelId)) return result;
   if (options.onPlayFrame) options.onPlayFrame(context, 0);
-  while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
+  while (result.frames < options.maxFrames && !tryEnded && !gameEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
     if (options.onPlayFrame) options.onPlayFrame(context, result.frames);
   }
-  result.finished = controller.isDialogShown();
+  result.finished = controller.isDialogShown() || gameEnded;
   if (result.finished) {
     result.score = context.scoreController.getScore();
     result.stars = context.levelLoader.getNbStars(result.score);

@@ -127,6 +127,8 @@ Body::Body(PhysicsWorld& owner, DisplayObject& target, const BodyDef& def,
       active(def.isActive),
       bullet(def.isBullet),
       fixedRotation(def.isFixedRotation),
+      linearDamping(def.linearDamping),
+      angularDamping(def.angularDamping),
       elements(std::move(checked)) {
   const auto number = serial;
   PhysicsWorld* w = world;
@@ -152,6 +154,8 @@ void Body::build() {
   def.angle = place.degrees * RADIANS_PER_DEGREE;
   def.bullet = bullet;
   def.fixedRotation = fixedRotation;
+  def.linearDamping = linearDamping;
+  def.angularDamping = angularDamping;
   def.enabled = active;
   def.userData.pointer = packOwner(object.ownerId());
   body = world->box2d().CreateBody(&def);

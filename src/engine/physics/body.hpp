@@ -79,6 +79,8 @@ class Body final : public BodyLink {
   bool active;
   bool bullet;
   bool fixedRotation;
+  float linearDamping;
+  float angularDamping;
   std::vector<CheckedElement> elements;
 };
 

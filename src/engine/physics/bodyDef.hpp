@@ -37,6 +37,9 @@ struct BodyDef {
   bool isBullet = false;
   bool isFixedRotation = false;
   bool isActive = true;
+  // Box2D's damping rates (per second) of linear and angular velocity; 0 keeps every swing.
+  float linearDamping = 0;
+  float angularDamping = 0;
   std::string name;  // names the object in error lines, e.g. "worlds.1.1-3 footer"
 };
 

@@ -229,6 +229,8 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-sheet", noSheet.dump(), "worlds.1.bad-sheet: tileConfig[1].spriteSheetName: no sprite sheet 'sprites.nothing'"},
       {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},
       {"bad-json", "{\"tileSize\": ", "bad-json"},
+      {"bad-number", "{\"tileSize\": {\"w\": 1e400}}", "bad-number.json: malformed JSON: a number too large"},
+      {"too-deep", std::string(20000, '[') + std::string(20000, ']'), "too-deep.json: malformed JSON: nested deeper"},
       {"missing", "", "no code body 'worlds.1.missing' was found."},
   };
   for (const auto& c : cases) {

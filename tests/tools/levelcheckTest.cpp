@@ -82,6 +82,14 @@ TEST_F(levelcheck, theFrameBudgetStopsAPlay) {
 TEST_F(levelcheck, aLevelThatCannotBeLoadedIsReported) {
   resources.write("worlds/1/1-6.json", "{");
   EXPECT_FALSE(::levelcheck::runLevel("1-6", options()).loaded);
+  nlohmann::json beamWithoutSheet = level("1-2");
+  beamWithoutSheet["killerLaser"] = {{{"y", 800}}};
+  resources.write("worlds/1/1-8.json", beamWithoutSheet.dump());
+  EXPECT_FALSE(::levelcheck::runLevel("1-8", options()).loaded);
+  nlohmann::json eyesWithoutSheet = level("1-2");
+  eyesWithoutSheet["triggerables"] = {{{"logicFile", "triggerables.eyes"}}};
+  resources.write("worlds/1/1-9.json", eyesWithoutSheet.dump());
+  EXPECT_FALSE(::levelcheck::runLevel("1-9", options()).loaded);
   EXPECT_FALSE(::levelcheck::runLevel("1-7", options()).loaded) << "no such module";
 }
 

@@ -65,7 +65,9 @@ class KeyValueStorage {
   bool initDb(const std::filesystem::path& documentsFolder);
   bool isOpen() const { return database.has_value(); }
   // Dispatches "migrateDB" {sourceVersion, destinationVersion} when the stored version is
-  // absent, unreadable or lower than the program's; a higher one is kept and logged.
+  // absent, unreadable or lower than the program's; a higher one is kept and logged. A file that
+  // holds more than the seeds is first copied to "data.db.bak" beside it, with one log line; when
+  // the copy fails it is kept as it is.
   void checkDBVersion();
   // Drops the table and seeds it again.
   bool cleanDB();
@@ -96,6 +98,9 @@ class KeyValueStorage {
   // All rows or none; keys without a row are passed over. Default state -1; the timestamp
   // changes only where one is given.
   bool bulkUpdate(const std::vector<BatchRow>& rows);
+  // All rows or none; each row is inserted, or replaces the value, state and timestamp of the
+  // row of its key. Default state 0 (to sync).
+  bool bulkPut(const std::vector<BatchRow>& rows);
   bool setSyncState(int state, const std::vector<std::string>& keys);
 
   // A read query the caller composes; values that vary go in as bound `?` values.
@@ -109,11 +114,14 @@ class KeyValueStorage {
                                                 const std::vector<engine::sql::Value>& values) const;
   bool run(std::string_view sql, const std::vector<engine::sql::Value>& values) const;
   bool hasRow(std::string_view key) const;
+  bool holdsMoreThanTheSeeds() const;
+  bool keepCopyBeforeWipe(std::string_view why) const;
   template <class Write>
   bool inTransaction(std::string_view what, Write write);
 
   engine::EventDispatcher& runtime;
   mutable std::optional<engine::sql::Database> database;
+  std::filesystem::path file;
 };
 
 }  // namespace game

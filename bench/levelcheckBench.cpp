@@ -18,12 +18,17 @@ void levelcheckWorldOne(benchmark::State& state) {
   // The build's levels and art, whatever folder an earlier benchmark used.
   engine::files::setResourceFolder(QUORZEL_RESOURCE_DIR);
   const auto scratch = levelcheck::scratchRoot() / ("quorzel-bench-" + std::to_string(getpid()));
+  const auto run = scratch / "run";
+  // As the checker does: one seeded save, copied for each level.
+  std::filesystem::create_directories(scratch / "seed");
+  if (!levelcheck::seedScratchSave(scratch / "seed")) state.SkipWithError("no seed save");
   double simulatedFrames = 0;
   for (auto _ : state) {
     for (int level = 1; level <= 8; ++level) {
-      std::filesystem::remove_all(scratch);
-      std::filesystem::create_directories(scratch);
-      const auto result = levelcheck::runLevel("1-" + std::to_string(level), {.scratchFolder = scratch});
+      std::filesystem::remove_all(run);
+      std::filesystem::create_directories(run);
+      const auto result = levelcheck::runLevel("1-" + std::to_string(level),
+                                               {.scratchFolder = run, .seedSave = scratch / "seed" / "data.db"});
       if (!result.loaded) state.SkipWithError("a level did not load");
       simulatedFrames += result.frames + game::GameController::REVEAL_FRAMES + 1;
     }

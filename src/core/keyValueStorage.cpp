@@ -113,6 +113,10 @@ bool KeyValueStorage::keepCopyBeforeWipe(std::string_view why) const {
   return true;
 }
 
+bool KeyValueStorage::seed() {
+  return inTransaction("seeding", [this] { return createAndSeed(); });
+}
+
 bool KeyValueStorage::createAndSeed() {
   return run("CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
              "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)",
@@ -128,7 +132,18 @@ bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
   }
   database = std::move(*opened);
   file = documentsFolder / SAVE_FILE_NAME;
-  return createAndSeed();
+  return seed();
+}
+
+bool KeyValueStorage::openReadOnly(const std::filesystem::path& documentsFolder) {
+  auto opened = engine::sql::Database::open(documentsFolder / SAVE_FILE_NAME, engine::sql::OpenMode::READ_ONLY);
+  if (!opened) {
+    engine::log::error("storage: {}", opened.error());
+    return false;
+  }
+  database = std::move(*opened);
+  file = documentsFolder / SAVE_FILE_NAME;
+  return true;
 }
 
 void KeyValueStorage::checkDBVersion() {
@@ -151,7 +166,9 @@ void KeyValueStorage::checkDBVersion() {
   runtime.dispatch(event);
 }
 
-bool KeyValueStorage::cleanDB() { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); }
+bool KeyValueStorage::cleanDB() {
+  return inTransaction("wiping", [this] { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); });
+}
 
 bool KeyValueStorage::addData(std::string_view key, const StorageValue& value, int state,
                               std::optional<std::string_view> timestamp) {

@@ -63,13 +63,16 @@ class KeyValueStorage {
 
   // Opens (creating it 0600) "data.db" in the folder, creates the table and inserts the seeds.
   bool initDb(const std::filesystem::path& documentsFolder);
+  // Opens the folder's existing "data.db" so that nothing can change it: no file is made, no
+  // table or seed is added, and every write fails.
+  bool openReadOnly(const std::filesystem::path& documentsFolder);
   bool isOpen() const { return database.has_value(); }
   // Dispatches "migrateDB" {sourceVersion, destinationVersion} when the stored version is
   // absent, unreadable or lower than the program's; a higher one is kept and logged. A file that
   // holds more than the seeds is first copied to "data.db.bak" beside it, with one log line; when
   // the copy fails it is kept as it is.
   void checkDBVersion();
-  // Drops the table and seeds it again.
+  // Drops the table and seeds it again, in one transaction.
   bool cleanDB();
 
   // Insert-only: an existing row keeps its value, state and timestamp.
@@ -110,6 +113,7 @@ class KeyValueStorage {
 
  private:
   bool createAndSeed();
+  bool seed();
   std::optional<engine::sql::Statement> prepare(std::string_view sql,
                                                 const std::vector<engine::sql::Value>& values) const;
   bool run(std::string_view sql, const std::vector<engine::sql::Value>& values) const;

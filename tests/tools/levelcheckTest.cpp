@@ -1,6 +1,10 @@
 #include "levelcheck/levelRun.hpp"
 #include "buildPaths.hpp"
 
+#include "core/databaseHelper.hpp"
+#include "core/keyValueStorage.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "engine/files/folders.hpp"
 #include "engine/sprite/sheetFixture.hpp"
 #include "support/tempResources.hpp"
 
@@ -9,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -43,7 +48,7 @@ class levelcheck : public ::testing::Test {
     return nlohmann::json::parse(file);
   }
   ::levelcheck::RunOptions options(int frames = 600) const {
-    return {frames, {}, scratch.path(), std::nullopt};
+    return {frames, {}, scratch.path(), {}, std::nullopt};
   }
 
   testing_support::TempResources resources;
@@ -108,6 +113,49 @@ TEST_F(levelcheck, aGivenArrangementIsLaidOut) {
   auto run = options(5);
   run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:200;y:216"};
   EXPECT_TRUE(::levelcheck::runLevel("1-1", run).loaded);
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The player's save is only read: never created, never migrated, never written.
+TEST_F(levelcheck, thePlayersSaveIsOnlyRead) {
+  testing_support::TempFolder documents;
+  engine::files::setDocumentsFolder(documents.path());
+  const auto save = documents.path() / "data.db";
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(save)) << "no save file was made";
+  {
+    // Without a version the game would wipe it at start.
+    engine::EventDispatcher runtime;
+    game::KeyValueStorage player{runtime};
+    ASSERT_TRUE(player.initDb(documents.path()));
+    ASSERT_TRUE(player.addData(game::DatabaseHelper::solutionKey("1-1"), "id:1;x:200;y:216"));
+  }
+  const std::string before = contentOf(save);
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), "id:1;x:200;y:216");
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-2"), std::nullopt);
+  EXPECT_EQ(contentOf(save), before);
+  EXPECT_FALSE(std::filesystem::exists(documents.path() / "data.db.bak"));
+  engine::files::setDocumentsFolder({});
+}
+
+// A run on a copy of a save seeded once plays exactly as a run on a save of its own.
+TEST_F(levelcheck, aCopiedSeedSavePlaysAsAFreshOne) {
+  testing_support::TempFolder seed;
+  ASSERT_TRUE(::levelcheck::seedScratchSave(seed.path()));
+  for (const char* levelId : {"1-1", "1-2"}) {
+    const auto fresh = ::levelcheck::runLevel(levelId, options());
+    testing_support::TempFolder copied;
+    auto run = options();
+    run.scratchFolder = copied.path();
+    run.seedSave = seed.path() / "data.db";
+    const auto fromSeed = ::levelcheck::runLevel(levelId, run);
+    ASSERT_TRUE(fromSeed.loaded);
+    EXPECT_EQ(::levelcheck::formatResult(levelId, fromSeed), ::levelcheck::formatResult(levelId, fresh));
+  }
 }
 
 }  // namespace

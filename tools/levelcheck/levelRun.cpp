@@ -1,9 +1,13 @@
 #include "levelRun.hpp"
 
 #include "core/context.hpp"
+#include "core/databaseHelper.hpp"
+#include "core/keyValueStorage.hpp"
 #include "core/levelIds.hpp"
 #include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "engine/files/folders.hpp"
 #include "engine/scene/scene.hpp"
 
 #include <fmt/format.h>
@@ -38,6 +42,15 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   RunResult result;
   const auto world = worldOfLevel(levelId);
   if (!world) return result;
+  if (!options.seedSave.empty()) {
+    std::error_code error;
+    std::filesystem::copy_file(options.seedSave, options.scratchFolder / game::SAVE_FILE_NAME,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      engine::log::error("levelcheck: cannot copy {}: {}", options.seedSave.string(), error.message());
+      return result;
+    }
+  }
   engine::App app;
   game::Context context(app);
   if (!context.openStorage(options.scratchFolder)) return result;
@@ -81,11 +94,21 @@ std::filesystem::path scratchRoot() {
   return std::filesystem::temp_directory_path(error);
 }
 
-std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
+bool seedScratchSave(const std::filesystem::path& folder) {
   engine::App app;
   game::Context context(app);
-  if (!context.openStorage()) return std::nullopt;
-  return context.databaseHelper.getLevelSolution(levelId);
+  return context.openStorage(folder);
+}
+
+std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
+  const auto folder = engine::files::documentsFolder();
+  if (!folder) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::exists(*folder / game::SAVE_FILE_NAME, error)) return std::nullopt;
+  engine::EventDispatcher runtime;
+  game::KeyValueStorage save(runtime);
+  if (!save.openReadOnly(*folder)) return std::nullopt;
+  return save.getData(game::DatabaseHelper::solutionKey(levelId));
 }
 
 std::string formatResult(const std::string& levelId, const RunResult& result) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -53,6 +54,34 @@ std::optional<Arguments> parse(int argc, char** argv) {
   return arguments;
 }
 
+// The throw-away folder, removed with all in it however the runs end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::filesystem::path path) : root(std::move(path)) {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    std::filesystem::create_directories(root / "seed", error);
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path seed() const { return root / "seed"; }
+  // An empty folder for the next run.
+  std::filesystem::path freshRun() const {
+    std::error_code error;
+    std::filesystem::remove_all(root / "run", error);
+    std::filesystem::create_directories(root / "run", error);
+    return root / "run";
+  }
+
+ private:
+  std::filesystem::path root;
+};
+
 // The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
 // still reach stderr.
 void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
@@ -70,13 +99,16 @@ int main(int argc, char** argv) {
   FILE* results = fdopen(dup(STDOUT_FILENO), "w");
   if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return USAGE_OR_LOAD_ERROR;
 
-  std::error_code error;
-  const auto scratch = levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid()));
+  const ScratchFolder scratch(levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid())));
+  // Every run starts from a copy of one save file, seeded once.
+  if (!levelcheck::seedScratchSave(scratch.seed())) {
+    std::fprintf(stderr, "quorzel-levelcheck: cannot make a throw-away save file\n");
+    return USAGE_OR_LOAD_ERROR;
+  }
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
-    std::filesystem::remove_all(scratch, error);
-    std::filesystem::create_directories(scratch, error);
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt};
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.freshRun(),
+                                   scratch.seed() / "data.db", std::nullopt};
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }
@@ -89,7 +121,6 @@ int main(int argc, char** argv) {
     std::fprintf(results, "%s\n", levelcheck::formatResult(levelId, result).c_str());
     std::fflush(results);
   }
-  std::filesystem::remove_all(scratch, error);
   std::fclose(results);
   return status;
 }

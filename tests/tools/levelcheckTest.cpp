@@ -123,6 +123,9 @@ std::string contentOf(const std::filesystem::path& file) {
 // The player's save is only read: never created, never migrated, never written.
 TEST_F(levelcheck, thePlayersSaveIsOnlyRead) {
   testing_support::TempFolder documents;
+  engine::files::setDocumentsFolder(documents.path() / "absent");
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(documents.path() / "absent")) << "no folder was made";
   engine::files::setDocumentsFolder(documents.path());
   const auto save = documents.path() / "data.db";
   EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), std::nullopt);

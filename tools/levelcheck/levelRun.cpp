@@ -101,7 +101,7 @@ bool seedScratchSave(const std::filesystem::path& folder) {
 }
 
 std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
-  const auto folder = engine::files::documentsFolder();
+  const auto folder = engine::files::documentsFolderPath();
   if (!folder) return std::nullopt;
   std::error_code error;
   if (!std::filesystem::exists(*folder / game::SAVE_FILE_NAME, error)) return std::nullopt;

@@ -25,10 +25,8 @@ void levelcheckWorldOne(benchmark::State& state) {
   double simulatedFrames = 0;
   for (auto _ : state) {
     for (int level = 1; level <= 8; ++level) {
-      std::filesystem::remove_all(run);
-      std::filesystem::create_directories(run);
-      const auto result = levelcheck::runLevel("1-" + std::to_string(level),
-                                               {.scratchFolder = run, .seedSave = scratch / "seed" / "data.db"});
+      if (!levelcheck::startFromSeed(scratch / "seed", run)) state.SkipWithError("no copy of the seed save");
+      const auto result = levelcheck::runLevel("1-" + std::to_string(level), {.scratchFolder = run});
       if (!result.loaded) state.SkipWithError("a level did not load");
       simulatedFrames += result.frames + game::GameController::REVEAL_FRAMES + 1;
     }

@@ -48,7 +48,7 @@ class levelcheck : public ::testing::Test {
     return nlohmann::json::parse(file);
   }
   ::levelcheck::RunOptions options(int frames = 600) const {
-    return {frames, {}, scratch.path(), {}, std::nullopt};
+    return {frames, {}, scratch.path(), std::nullopt};
   }
 
   testing_support::TempResources resources;
@@ -152,9 +152,9 @@ TEST_F(levelcheck, aCopiedSeedSavePlaysAsAFreshOne) {
   for (const char* levelId : {"1-1", "1-2"}) {
     const auto fresh = ::levelcheck::runLevel(levelId, options());
     testing_support::TempFolder copied;
+    ASSERT_TRUE(::levelcheck::startFromSeed(seed.path(), copied.path() / "run"));
     auto run = options();
-    run.scratchFolder = copied.path();
-    run.seedSave = seed.path() / "data.db";
+    run.scratchFolder = copied.path() / "run";
     const auto fromSeed = ::levelcheck::runLevel(levelId, run);
     ASSERT_TRUE(fromSeed.loaded);
     EXPECT_EQ(::levelcheck::formatResult(levelId, fromSeed), ::levelcheck::formatResult(levelId, fresh));

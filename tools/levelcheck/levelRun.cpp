@@ -42,15 +42,6 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   RunResult result;
   const auto world = worldOfLevel(levelId);
   if (!world) return result;
-  if (!options.seedSave.empty()) {
-    std::error_code error;
-    std::filesystem::copy_file(options.seedSave, options.scratchFolder / game::SAVE_FILE_NAME,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      engine::log::error("levelcheck: cannot copy {}: {}", options.seedSave.string(), error.message());
-      return result;
-    }
-  }
   engine::App app;
   game::Context context(app);
   if (!context.openStorage(options.scratchFolder)) return result;
@@ -98,6 +89,18 @@ bool seedScratchSave(const std::filesystem::path& folder) {
   engine::App app;
   game::Context context(app);
   return context.openStorage(folder);
+}
+
+bool startFromSeed(const std::filesystem::path& seedFolder, const std::filesystem::path& runFolder) {
+  std::error_code error;
+  std::filesystem::remove_all(runFolder, error);
+  std::filesystem::create_directories(runFolder, error);
+  if (!error) std::filesystem::copy_file(seedFolder / game::SAVE_FILE_NAME, runFolder / game::SAVE_FILE_NAME, error);
+  if (error) {
+    engine::log::error("levelcheck: cannot copy the throw-away save into {}: {}", runFolder.string(), error.message());
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> storedPlayerSolution(const std::string& levelId) {

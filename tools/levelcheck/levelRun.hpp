@@ -28,7 +28,6 @@ struct RunOptions {
   int maxFrames = 3600;
   Arrangement arrangement;
   std::filesystem::path scratchFolder;  // the run's save file goes here
-  std::filesystem::path seedSave;       // when given, copied there as the run's save file
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
 };
 
@@ -43,6 +42,9 @@ std::filesystem::path scratchRoot();
 
 // Makes a seeded save file of the game's version in the folder, for runs to start from a copy.
 bool seedScratchSave(const std::filesystem::path& folder);
+// Empties `runFolder` and copies the seeded save of `seedFolder` into it; false, with a log
+// line, when that fails.
+bool startFromSeed(const std::filesystem::path& seedFolder, const std::filesystem::path& runFolder);
 
 // The player's stored arrangement of the level, read from the user's save file opened
 // read-only; nothing when there is no save file.

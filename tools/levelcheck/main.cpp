@@ -60,7 +60,7 @@ class ScratchFolder {
   explicit ScratchFolder(std::filesystem::path path) : root(std::move(path)) {
     std::error_code error;
     std::filesystem::remove_all(root, error);
-    std::filesystem::create_directories(root / "seed", error);
+    std::filesystem::create_directories(seed(), error);
   }
   ~ScratchFolder() {
     std::error_code error;
@@ -70,13 +70,7 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   std::filesystem::path seed() const { return root / "seed"; }
-  // An empty folder for the next run.
-  std::filesystem::path freshRun() const {
-    std::error_code error;
-    std::filesystem::remove_all(root / "run", error);
-    std::filesystem::create_directories(root / "run", error);
-    return root / "run";
-  }
+  std::filesystem::path run() const { return root / "run"; }
 
  private:
   std::filesystem::path root;
@@ -107,8 +101,8 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.freshRun(),
-                                   scratch.seed() / "data.db", std::nullopt};
+    if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.run(), std::nullopt};
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

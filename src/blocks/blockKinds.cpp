@@ -3,6 +3,7 @@
 #include "blocks/bumpers.hpp"
 #include "blocks/buttonBlock.hpp"
 #include "blocks/deathBlock.hpp"
+#include "blocks/destroyableBlocks.hpp"
 #include "blocks/endBlock.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "blocks/pickable.hpp"
@@ -26,6 +27,8 @@ void registerBlockKinds(KindRegistry& registry) {
   registry.add<SortedPickable>("blocks.sortedPickable");
   registry.add<TimedPickable>("blocks.timedPickable");
   registry.add<EndBlock>("blocks.endBlock");
+  registry.add<DestroyableBlock>("blocks.destroyableBlock");
+  registry.add<BombBlock>("blocks.bombBlock");
 }
 
 }  // namespace game

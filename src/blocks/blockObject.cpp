@@ -40,6 +40,26 @@ void BlockObject::setInitialPosition(float x, float y) {
   }
 }
 
+const engine::SpriteFrame* BlockObject::idleFrame() const {
+  const auto* sprite = dynamic_cast<const engine::SpriteGroup*>(view());
+  if (!sprite || !configuration) return nullptr;
+  const engine::SpriteSet* set = sprite->sheet().findSet(json::getString(*configuration, "idleAnimationName", ""));
+  const auto& frames = sprite->sheet().frames;
+  if (!set || set->startFrame < 1 || static_cast<std::size_t>(set->startFrame) > frames.size()) return nullptr;
+  return &frames[static_cast<std::size_t>(set->startFrame - 1)];
+}
+
+// A sprite without an idle set, a picture or a group reports the size of what it shows.
+float BlockObject::width() const {
+  if (const auto* frame = idleFrame()) return static_cast<float>(frame->sourceSize.width);
+  return view() ? view()->width() : 0;
+}
+
+float BlockObject::height() const {
+  if (const auto* frame = idleFrame()) return static_cast<float>(frame->sourceSize.height);
+  return view() ? view()->height() : 0;
+}
+
 bool BlockObject::canOverlap() const {
   const auto* shown = display.get();
   const auto* record = shown ? context.tools.configured(*shown) : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/owner.hpp"
 #include "engine/display/displayObject.hpp"
 #include "engine/events/dispatcher.hpp"
+#include "engine/sprite/spriteSheet.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,6 +43,10 @@ class BlockObject : public engine::Owner, public engine::Listener {
   std::optional<float> initialY() const;
   void setInitialPosition(float x, float y);
   virtual bool canOverlap() const;
+  // The object's own size at rest, whatever frame is shown and unaffected by flip or rotation:
+  // a sprite's idle frame as its sheet gives it, a picture's given size. 0 once destroyed.
+  float width() const;
+  float height() const;
 
   virtual void showBlock();
   virtual void hideBlock();
@@ -77,6 +82,9 @@ class BlockObject : public engine::Owner, public engine::Listener {
   Context& context;
 
  private:
+  // The first frame of the idle set, for a sprite that has one.
+  const engine::SpriteFrame* idleFrame() const;
+
   engine::Ref<engine::DisplayObject> display;
   bool destroyed = false;
 };

@@ -100,7 +100,8 @@ void RoundBump::onContact(const engine::Event& collision) {
   const engine::Point centre = shown->localToContent({0, 0});
   const engine::Point ballCentre = ball->view()->localToContent({0, 0});
   const engine::Point away = normalizeVector(ballCentre.x - centre.x, ballCentre.y - centre.y);
-  push(*ball, {away.x * FORCE, away.y * FORCE});
+  const float force = FORCE * PUSH_SCALE;
+  push(*ball, {away.x * force, away.y * force});
 }
 
 }  // namespace game

@@ -41,6 +41,10 @@ class BumpTriangle : public FaceBumper {
 
 class RoundBump : public Block {
  public:
+  // The round bumper's push is BUMP_FORCE times this, away from its centre: at BUMP_FORCE alone the
+  // ball of the round-bumper levels of world 1 falls a few points short of its way.
+  static constexpr float PUSH_SCALE = 1.2f;
+
   RoundBump(Context& context, const nlohmann::json& configuration, engine::Group*);
 
  private:

@@ -6,6 +6,8 @@
 #include "effects/lightning.hpp"
 #include "engine/physics/body.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -82,6 +84,9 @@ void Pickable::pick(bool perfect) {
   BlockObject* receiver = dynamic_cast<BlockObject*>(target.get());
   if (auto* text = texts.get()) {
     text->play(perfect ? "perfect" : "good");
+    // Near a wall the text would be cut at the screen's edge.
+    const float half = std::min(text->width() / 2, engine::CONTENT_WIDTH / 2);
+    text->setX(std::clamp(textX, half, engine::CONTENT_WIDTH - half));
     text->setVisible(true);
     text->toFront();
   }
@@ -118,6 +123,7 @@ void Pickable::blow() {
 }
 
 void Pickable::setTextPosition(engine::Point at) {
+  textX = at.x;
   if (auto* text = texts.get()) text->setPosition(at.x, at.y - TEXT_ABOVE);
 }
 

@@ -59,6 +59,7 @@ class Pickable : public AnimatedBlock, public PickedObject {
   engine::Ref<engine::Owner> target;
   engine::Ref<engine::Owner> player;
   engine::Ref<engine::SpriteGroup> texts;
+  float textX = 0;  // where the text was placed, before it is kept inside the screen
   engine::Ref<engine::SpriteGroup> blowup;
   std::optional<engine::Point> blowupPosition;
   engine::ListenerId frameListener;

@@ -33,6 +33,15 @@ BuildSettings BuildSettings::read() {
   settings.facebookStudioUrl = setting("facebookStudioUrl");
   settings.twitterStudioUrl = setting("twitterStudioUrl");
   settings.shareLink = setting("shareLink");
+  settings.sharePage = setting("sharePage");
+  if (const std::string debug = setting("debug"); !debug.empty()) {
+    const auto number = parseWholeNumber(debug);
+    if (number && *number >= 0 && *number <= 2) {
+      settings.debug = *number;
+    } else {
+      engine::log::warn("settings: debug is not 0, 1 or 2; the game starts as usual");
+    }
+  }
   const std::string scrambled = setting("clientSecret");
   const std::string keyText = setting("clientSecretKey");
   if (!scrambled.empty()) {

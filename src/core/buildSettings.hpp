@@ -23,6 +23,9 @@ struct BuildSettings {
   std::string facebookStudioUrl;
   std::string twitterStudioUrl;
   std::string shareLink;  // the game's short link, shared with friends
+  std::string sharePage;  // the social network's share page; the encoded link is appended
+  // The developer switch: 1 opens the debug level, 2 the test scene; 0 the title screen.
+  int debug = 0;
 
   static BuildSettings read();
 };

@@ -91,8 +91,8 @@ BlockObject* DraggableHandler::pick(const std::vector<engine::Ref<BlockObject>>&
     BlockObject* block = ref.get();
     engine::DisplayObject* shown = block ? block->view() : nullptr;
     if (!shown) continue;
-    const float halfW = shown->width() / 2 + margin;
-    const float halfH = shown->height() / 2 + margin;
+    const float halfW = block->width() / 2 + margin;
+    const float halfH = block->height() / 2 + margin;
     if (!(shown->x() - halfW < touch.x && touch.x < shown->x() + halfW && shown->y() - halfH < touch.y &&
           touch.y < shown->y() + halfH)) {
       continue;
@@ -166,8 +166,8 @@ void DraggableHandler::pickDraggable(BlockObject& block) {
 void DraggableHandler::move(BlockObject& block, engine::Point touch) {
   engine::DisplayObject* shown = block.view();
   if (!shown) return;
-  const float w = shown->width();
-  const float h = shown->height();
+  const float w = block.width();
+  const float h = block.height();
   bool clampedX = false;
   bool clampedY = false;
   float x = shown->x();

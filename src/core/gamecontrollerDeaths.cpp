@@ -205,7 +205,11 @@ void GameController::showIngameHelp() {
                                   {"height", 198},
                                   {"x", engine::CONTENT_WIDTH * 0.5},
                                   {"y", HELP_START_Y}};
-  context.tools.loadObjectWithConfiguration(picture, &group);
+  auto& shown = context.tools.loadObjectWithConfiguration(picture, &group);
+  // It is no button: a press on it must not pick a block hidden behind it. Later phases pass,
+  // so a block already held that is dragged over it still moves and drops.
+  shown.events().addListener("touch", shown.ownerId(),
+                             [](const engine::Event& touch) { return touch.getText("phase") == "began"; });
   helpGroup = group;
   const engine::Ref<engine::Group> handle(group);
   auto& transitions = context.app.transitions();

@@ -1,5 +1,6 @@
 #include "core/levelData.hpp"
 
+#include "blocks/destroyableBlocks.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "core/gameConstants.hpp"
 #include "core/tools.hpp"
@@ -78,6 +79,9 @@ engine::Result<> readGrid(const nlohmann::json& tree, LevelData& level, const Ki
         if (!kinds.has(kind)) {
           return fault(level.name, fmt::format("tileConfig[{}].logicFile", cell.tileId),
                        fmt::format("no code body '{}' was found.", kind));
+        }
+        if (json::has(config, "life") && !DestroyableBlock::lifeOf(config)) {
+          return fault(level.name, fmt::format("tileConfig[{}].life", cell.tileId), "needs a whole number from 1");
         }
       }
       level.cells.push_back(cell);

@@ -19,6 +19,7 @@ void collectKeptSheets(const nlohmann::json& node, std::set<std::string, std::le
     for (const auto& [key, value] : node.items()) {
       if (key == "spriteSheetName" && value.is_string()) keep.insert(value.get<std::string>());
       if (key == "logicFile" && value == "blocks.cageBlock") keep.insert("sprites.spikes");
+      if (key == "logicFile" && value == "blocks.bombBlock") keep.insert("sprites.explode");
       collectKeptSheets(value, keep);
     }
   } else if (node.is_array()) {
@@ -317,31 +318,45 @@ std::vector<BlockObject*> LevelLoader::gridBlocks() const {
   return blocks;
 }
 
-void LevelLoader::setBlockPosition(const std::vector<SimpleRecord>& entries) {
+std::vector<BlockObject*> LevelLoader::blocksOfArrangement(const std::vector<SimpleRecord>& entries) const {
   const auto blocks = gridBlocks();
   std::vector<bool> taken(blocks.size(), false);
+  std::vector<BlockObject*> placed;
   for (const SimpleRecord& entry : entries) {
-    const auto id = entry.find("id");
-    if (id == entry.end()) continue;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      BlockObject& block = *blocks[i];
-      if (taken[i] || block.spriteId != id->second || !block.configuration) continue;
-      const bool draggable = json::getBool(*block.configuration, "draggable", false);
-      const bool rotatable = json::getBool(*block.configuration, "rotatable", false);
-      if (!draggable && !rotatable) continue;
-      const auto x = entry.find("x");
-      const auto y = entry.find("y");
-      if (x != entry.end() && y != entry.end()) {
-        const float placedX = static_cast<float>(std::ceil(x->second));
-        const float placedY = static_cast<float>(std::ceil(y->second));
-        block.view()->setPosition(placedX, placedY);
-        block.setInitialPosition(placedX, placedY);
+    BlockObject* found = nullptr;
+    if (const auto id = entry.find("id"); id != entry.end()) {
+      for (std::size_t i = 0; i < blocks.size() && !found; ++i) {
+        BlockObject& block = *blocks[i];
+        if (taken[i] || block.spriteId != id->second || !block.configuration) continue;
+        if (!json::getBool(*block.configuration, "draggable", false) &&
+            !json::getBool(*block.configuration, "rotatable", false)) {
+          continue;
+        }
+        taken[i] = true;
+        found = &block;
       }
-      if (const auto angle = entry.find("angle"); angle != entry.end()) {
-        block.view()->setRotation(static_cast<float>(std::floor(angle->second)));
-      }
-      taken[i] = true;
-      break;
+    }
+    placed.push_back(found);
+  }
+  return placed;
+}
+
+void LevelLoader::setBlockPosition(const std::vector<SimpleRecord>& entries) {
+  const auto blocks = blocksOfArrangement(entries);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    BlockObject* block = blocks[i];
+    if (!block) continue;
+    const SimpleRecord& entry = entries[i];
+    const auto x = entry.find("x");
+    const auto y = entry.find("y");
+    if (x != entry.end() && y != entry.end()) {
+      const float placedX = static_cast<float>(std::ceil(x->second));
+      const float placedY = static_cast<float>(std::ceil(y->second));
+      block->view()->setPosition(placedX, placedY);
+      block->setInitialPosition(placedX, placedY);
+    }
+    if (const auto angle = entry.find("angle"); angle != entry.end()) {
+      block->view()->setRotation(static_cast<float>(std::floor(angle->second)));
     }
   }
 }

@@ -55,6 +55,9 @@ class LevelLoader : public engine::Owner {
   // Entries {id, x, y} and/or {id, angle}, each to the next movable block of that tile id in
   // grid order. Entries for blocks neither draggable nor rotatable place nothing.
   void setBlockPosition(const std::vector<SimpleRecord>& entries);
+  // The grid block each entry places: the first one not yet taken with the entry's tile id that
+  // may be dragged or turned; null for an entry that places none.
+  std::vector<BlockObject*> blocksOfArrangement(const std::vector<SimpleRecord>& entries) const;
   // One entry per movable block: id with x and y (draggable) and/or angle (rotatable).
   std::string getSerializedBlockPosition() const;
 

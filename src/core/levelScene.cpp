@@ -266,6 +266,11 @@ bool LevelScene::onEvent(const engine::Event& event) {
 bool LevelScene::onKey(const engine::Event& key) {
   if (controller.isDialogShown() || loading) return true;
   if (key.getText("keyName") != "back") return false;
+  // An open pause dialog answers the back key itself.
+  if (controller.isPaused()) {
+    ownPress = false;
+    return false;
+  }
   const std::string phase = key.getText("phase");
   if (phase == "down") {
     ownPress = true;

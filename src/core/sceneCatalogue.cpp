@@ -3,14 +3,20 @@
 #include "core/context.hpp"
 #include "core/levelScene.hpp"
 #include "engine/scene/scene.hpp"
+#include "screens/endGameScene.hpp"
+#include "screens/introScene.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/mainScene.hpp"
 #include "screens/screenServices.hpp"
+#include "screens/shareScene.hpp"
+#include "screens/testScene.hpp"
 #include "screens/worldSelectionScene.hpp"
 
 namespace game {
 
-const char* firstSceneName() { return MainScene::NAME; }
+const char* firstSceneName(const DatabaseHelper& database) {
+  return database.hasPlayedTutorial(IntroScene::TUTORIAL_ID) ? MainScene::NAME : IntroScene::NAME;
+}
 
 void registerScenes(engine::SceneManager& scenes, Context& context) {
   scenes.registerScene(MainScene::NAME, [&context] { return std::make_unique<MainScene>(context, nativeScreenServices(context)); });
@@ -21,6 +27,10 @@ void registerScenes(engine::SceneManager& scenes, Context& context) {
     return std::make_unique<LevelSelectionScene>(context, nativeScreenServices(context));
   });
   scenes.registerScene(LevelScene::NAME, [&context] { return LevelScene::create(context); });
+  scenes.registerScene(IntroScene::NAME, [&context] { return std::make_unique<IntroScene>(context); });
+  scenes.registerScene(EndGameScene::NAME, [&context] { return std::make_unique<EndGameScene>(context); });
+  scenes.registerScene(ShareScene::NAME, [&context] { return std::make_unique<ShareScene>(context); });
+  scenes.registerScene(TestScene::NAME, [&context] { return std::make_unique<TestScene>(context); });
 }
 
 }  // namespace game

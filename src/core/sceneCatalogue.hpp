@@ -9,13 +9,15 @@ class SceneManager;
 namespace game {
 
 class Context;
+class DatabaseHelper;
 
 inline constexpr const char* LEVEL_SCENE = "levelScene";
 inline constexpr const char* LEVEL_SELECTION_SCENE = "levelSelectionScene";
 inline constexpr const char* WORLD_SELECTION_SCENE = "worldSelectionScene";
+inline constexpr const char* TEST_SCENE = "testScene";
 
-// The scene the game opens on.
-const char* firstSceneName();
+// The scene the game opens on: the introduction until the player has seen it, then the title.
+const char* firstSceneName(const DatabaseHelper& database);
 
 void registerScenes(engine::SceneManager& scenes, Context& context);
 

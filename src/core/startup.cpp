@@ -84,8 +84,14 @@ bool Startup::run(const StartOptions& options) {
   return true;
 }
 
-void Startup::openFirstScene(const std::optional<std::string>& debugLevel) {
+void Startup::openFirstScene(std::optional<std::string> debugLevel) {
   auto& scenes = context.app.scenes();
+  const int debug = context.gameConfiguration.settings.debug;
+  if (debug == 2) {
+    scenes.gotoScene(TEST_SCENE);
+    return;
+  }
+  if (debug == 1 && !debugLevel) debugLevel = std::string(GameConfiguration::DEBUG_LEVEL);
   if (debugLevel) {
     const auto world = getWorldNumber(*debugLevel);
     if (!world || !isCatalogueLevelId(*debugLevel)) {
@@ -100,7 +106,7 @@ void Startup::openFirstScene(const std::optional<std::string>& debugLevel) {
       return;
     }
   }
-  scenes.gotoScene(firstSceneName());
+  scenes.gotoScene(firstSceneName(context.databaseHelper));
 }
 
 void Startup::checkConfigurationValue() {

@@ -36,7 +36,7 @@ class Startup : public engine::Owner {
   bool isPollArmed() const;
 
  private:
-  void openFirstScene(const std::optional<std::string>& debugLevel);
+  void openFirstScene(std::optional<std::string> debugLevel);
   void onScoreflexPlayLevel(const engine::Event& event);
   void onSystemEvent(const engine::Event& event);
   void onRemoteConfiguration(const nlohmann::json& answer);

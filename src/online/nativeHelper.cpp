@@ -4,25 +4,48 @@
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/system/deviceInfo.hpp"
+#include "engine/system/openUrl.hpp"
 #include "online/googleAPIHelper.hpp"
 #include "plugins/nativeLibraries.hpp"
+
+#include <cctype>
 
 namespace game {
 namespace {
 
-constexpr std::string_view SHARE_TITLE = "Discover an awesome and totally addictive free game of logic!";
-constexpr std::string_view SHARE_MESSAGE =
-    "Try Quorzel, a new puzzle game for free! Available on AppStore and Google play. Load it through";
 constexpr int RANK_BOX_MODE = 2;
+
+// Every byte but the unreserved ones as %XX, so the link is one query value of the share page.
+std::string percentEncoded(std::string_view text) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 0xF];
+    }
+  }
+  return out;
+}
 
 void noNativeTools() { engine::log::info("no nativeTools returning "); }
 
 }  // namespace
 
 NativeHelper::NativeHelper(NativeLibraries& libraries, GoogleAPIHelper& ads, const BuildSettings& settings)
-    : libraries(libraries), ads(ads), settings(settings) {}
+    : openPage([](std::string_view url) { return engine::system::openUrl(url); }),
+      libraries(libraries), ads(ads), settings(settings) {}
 
-void NativeHelper::share() { libraries.facebook->share(settings.shareLink, "", SHARE_TITLE, SHARE_MESSAGE); }
+void NativeHelper::share() {
+  if (settings.sharePage.empty() || settings.shareLink.empty()) {
+    engine::log::info("share: no share page or link is configured");
+    return;
+  }
+  openPage(settings.sharePage + percentEncoded(settings.shareLink));
+}
 
 void NativeHelper::showScoreBanner(std::string_view leaderboardId, double score) {
   libraries.scoreflex->afterLevel(leaderboardId, RANK_BOX_MODE, score);

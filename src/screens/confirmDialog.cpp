@@ -1,6 +1,7 @@
 #include "screens/confirmDialog.hpp"
 
 #include "core/tools.hpp"
+#include "engine/display/shapes.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,10 @@ ConfirmDialog& ConfirmDialog::open(engine::Group& parent, ModalDialogs& dialogs,
   auto& box = parent.emplace<ConfirmDialog>(dialogs, tools, layout);
   box.pictureConfiguration = std::make_unique<nlohmann::json>(picture);
   box.img = tools.loadObjectWithConfiguration(*box.pictureConfiguration, &parent);
+  auto& shade = parent.emplace<engine::Rect>(0.f, 0.f, 10.f);
+  shade.fill = {0, 0, 0, PRESSED_ALPHA};
+  shade.setVisible(false);
+  box.shade = shade;
   return box;
 }
 
@@ -31,14 +36,31 @@ ConfirmDialog::~ConfirmDialog() = default;
 
 bool ConfirmDialog::onTouch(const engine::Event& touch) {
   if (!zones.yesRect && !zones.noRect) return true;
-  if (touch.getText("phase") != "ended") return true;
   const Box finger{static_cast<float>(touch.getNumber("x")), static_cast<float>(touch.getNumber("y")),
                    TOUCH_SIZE, TOUCH_SIZE};
   const bool yes = zones.yesRect && rectIntersect(finger, *zones.yesRect);
+  const std::string phase = touch.getText("phase");
+  if (phase == "began" || phase == "moved") {
+    const bool no = !yes && zones.noRect && rectIntersect(finger, *zones.noRect);
+    showPressed(yes ? zones.yesRect : no ? zones.noRect : std::nullopt);
+    return true;
+  }
+  showPressed(std::nullopt);
+  if (phase != "ended") return true;
   engine::Event answer(yes ? "confirmed" : "cancelled");
   answer.set("dialog", *this);
   dispatchEvent(answer);
   return true;
+}
+
+void ConfirmDialog::showPressed(const std::optional<Box>& zone) {
+  engine::Rect* pressed = shade.get();
+  if (!pressed) return;
+  pressed->setVisible(zone.has_value());
+  if (!zone) return;
+  pressed->setWidth(zone->w);
+  pressed->setHeight(zone->h);
+  pressed->setPosition(zone->x + zone->w / 2, zone->y + zone->h / 2);
 }
 
 void ConfirmDialog::close() {
@@ -46,6 +68,8 @@ void ConfirmDialog::close() {
   events().removeListener(touchListener);
   if (auto* picture = img.get()) tools.destroyObject(*picture);
   img.reset();
+  if (auto* pressed = shade.get()) pressed->removeFromParent();
+  shade.reset();
   ModalDialog::close();
 }
 

@@ -1,5 +1,6 @@
 // A yes/no box: one picture over a modal dialog, answering "confirmed" or "cancelled" {dialog}
 // on itself when a touch ends. It never closes itself; the listener of those answers does.
+// While a finger is down on the yes or the no zone, that zone looks pressed.
 #pragma once
 
 #include "core/planeGeometry.hpp"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Image;
+class Rect;
 }
 
 namespace game {
@@ -30,6 +32,7 @@ class ConfirmDialog : public ModalDialog {
   static constexpr Box STANDARD_YES{110, 245, 60, 50};
   static constexpr Box STANDARD_NO{210, 245, 60, 50};
   static constexpr float TOUCH_SIZE = 25;
+  static constexpr float PRESSED_ALPHA = 0.35f;
 
   // The picture (an object configuration) goes into `parent` above the box's group.
   static ConfirmDialog& open(engine::Group& parent, ModalDialogs& dialogs, Tools& tools,
@@ -44,14 +47,18 @@ class ConfirmDialog : public ModalDialog {
   void close() override;
   engine::Image* picture() const { return img.get(); }
   const ConfirmLayout& layout() const { return zones; }
+  // The darkening over the zone under the finger; hidden while none is pressed.
+  engine::Rect* pressedShade() const { return shade.get(); }
 
  private:
   bool onTouch(const engine::Event& touch);
+  void showPressed(const std::optional<Box>& zone);
 
   Tools& tools;
   ConfirmLayout zones;
   std::unique_ptr<nlohmann::json> pictureConfiguration;  // the picture reads it while it lives
   engine::Ref<engine::Image> img;
+  engine::Ref<engine::Rect> shade;
   engine::ListenerId touchListener;
 };
 

@@ -46,7 +46,11 @@ PauseDialog::PauseDialog(Context& context, std::unique_ptr<LevelSolutions> ownLe
       ownLevel(std::move(ownLevel)),
       level(level),
       levelId(context.gameConfiguration.runtimeConfiguration.currentLevel),
-      buttonSprite(context.app, SHEET) {
+      buttonSprite(context.app, SHEET),
+      backKey(context.app.runtime(), [this] {
+        if (box) closeConfirmation();
+        else close();
+      }) {
   Button& resume = addButton(buttonSprite, *this, 1, 2, true, 130);
   Button& load = addButton(buttonSprite, *this, 3, 2, true, 186);
   Button& sound = addButton(buttonSprite, *this, 5, 2, false, 242);
@@ -65,6 +69,7 @@ PauseDialog::PauseDialog(Context& context, std::unique_ptr<LevelSolutions> ownLe
   if (solutionDisabled) solution.setAlpha(DISABLED_ALPHA);
 
   onClicked(resume, [this] { close(); });
+  backKey.listen();
   onClicked(load, [this] { askToLoad("gfx/confirm_load.png", Source::STORED); });
   onClicked(quit, [this] {
     engine::EventDispatcher& bus = this->context.app.runtime();
@@ -128,6 +133,7 @@ void PauseDialog::loadConfirmed(Source source) {
 
 void PauseDialog::close() {
   if (!isOpen()) return;
+  backKey.stop();
   closeConfirmation();
   for (const auto& button : {buttonContinue, buttonLoad, buttonSoundToggle, buttonSolution, buttonQuit}) {
     if (Button* shown = button.get()) shown->destroy();

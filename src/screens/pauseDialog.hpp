@@ -1,8 +1,10 @@
 // The pause menu over a level: continue, the player's or the designer's solution, sound, quit.
 // A confirmed load always goes: "onRetry", the box closes, the dialog closes, the blocks are
-// laid out, "loadingSolution".
+// laid out, "loadingSolution". The back key (Escape) closes the confirmation box when one is
+// open, else resumes as the continue button does.
 #pragma once
 
+#include "screens/backKey.hpp"
 #include "screens/buttonSprite.hpp"
 #include "screens/levelSolutions.hpp"
 #include "screens/modalDialog.hpp"
@@ -59,6 +61,7 @@ class PauseDialog : public ModalDialog {
   engine::Ref<Button> buttonQuit;
   bool solutionDisabled = false;
   engine::Ref<ConfirmDialog> box;
+  BackKey backKey;
 };
 
 }  // namespace game

@@ -145,6 +145,8 @@ void HelpMoveBlock::onContact(const engine::Event& collision) {
     startFinger(SHOOT_LOOP);
     return;
   }
+  // A drop removes the drag's hit box, which ends its contact too: the block has not left.
+  if (!collision.getObjectAs<engine::DisplayObject>("other")) return;
   if (auto* image = sentence.get(); image && image->isVisible()) return;
   showMove(true);
   shootMode = false;

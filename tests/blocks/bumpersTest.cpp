@@ -101,7 +101,7 @@ TEST_F(bumpers, roundBumperPushesAwayFromItsCentre) {
   auto& b = ball(131, 100);
   touch(round, b, "began", 1);
   touch(round, b, "ended", 1);
-  EXPECT_NEAR(b.body().linearVelocity().x, F * pointsPerSecondPerImpulse(b), 1e-3);
+  EXPECT_NEAR(b.body().linearVelocity().x, F * game::RoundBump::PUSH_SCALE * pointsPerSecondPerImpulse(b), 1e-3);
   EXPECT_NEAR(b.body().linearVelocity().y, 0, 1e-4);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"roundBump"}));
   EXPECT_EQ(round.objectType, "RoundBlock");

@@ -80,6 +80,30 @@ TEST_F(orbs, perfectWhenTheBallReachesTheInnerCircleElseGood) {
   }
 }
 
+TEST_F(orbs, thePickTextStaysInsideTheScreen) {
+  // Frames as wide as the game's: "perfect" 180 points, "good" 117.
+  testing_support::writeSheet(resources, "sprites.pick_texts", 100,
+                              {{"perfect", 2, 1, 0, 0, 180}, {"good", 2, 1, 0, 0, 117}});
+  struct Case {
+    float textX;  // where the orb puts its text
+    float offset;  // of the crossing ball: 0 perfect, 30 good
+    float shownX;
+  };
+  const Case cases[] = {{20, 0, 90}, {300, 0, 230}, {160, 0, 160}, {20, 30, 58.5f}};
+  for (const auto& c : cases) {
+    auto& orb = build<game::Pickable>(ORB);
+    orb.view()->setPosition(100, 200);
+    orb.setTextPosition({c.textX, 260});
+    auto& b = crossing(c.offset);
+    run(60);
+    ASSERT_TRUE(orb.textSprite()->isVisible());
+    EXPECT_FLOAT_EQ(orb.textSprite()->x(), c.shownX) << c.textX << " " << orb.textSprite()->sequence();
+    EXPECT_FLOAT_EQ(orb.textSprite()->y(), 200);
+    orb.destroy();
+    b.destroy();
+  }
+}
+
 TEST_F(orbs, pickedOncePerTryAndWholeAgainAfterAReset) {
   listen({"pickedItem"});
   auto& orb = build<game::Pickable>(ORB);

@@ -1,5 +1,6 @@
 #include "core/buildSettings.hpp"
 
+#include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,24 @@ TEST(buildSettings, theClientSecretIsRecoveredWithItsKey) {
   }
   ScopedEnv badKey("QUORZEL_CLIENT_SECRET_KEY", "4,9,1");
   EXPECT_TRUE(game::BuildSettings::read().clientSecret.empty());
+}
+
+TEST(buildSettings, theDeveloperSwitchIsZeroOneOrTwo) {
+  struct Case {
+    const char* text;
+    int debug;
+    std::size_t lines;
+  };
+  constexpr Case CASES[] = {{"2", 2, 0}, {"1", 1, 0}, {"0", 0, 0}, {"", 0, 0},
+                            {"3", 0, 1}, {"-1", 0, 1}, {"two", 0, 1}, {"2; rm", 0, 1}};
+  testing_support::TempFolder config;
+  ScopedEnv home("XDG_CONFIG_HOME", config.path().string());
+  for (const Case& c : CASES) {
+    ScopedEnv debug("QUORZEL_DEBUG", c.text);
+    const testing_support::LogCapture log;
+    EXPECT_EQ(game::BuildSettings::read().debug, c.debug) << c.text;
+    EXPECT_EQ(log.captured().size(), c.lines) << c.text;
+  }
 }
 
 TEST(buildSettings, scramblerKeyText) {

@@ -1,6 +1,8 @@
 #include "core/draggableHandler.hpp"
 
 #include "blocks/blockBases.hpp"
+#include "engine/sprite/sheetFixture.hpp"
+#include "engine/sprite/spriteGroup.hpp"
 #include "support/playFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,20 @@ class draggableHandler : public ::testing::Test, protected testing_support::Play
         {"img", "square.png"}, {"width", size}, {"height", size}, {"x", x}, {"y", y}, {"canOverlap", canOverlap},
         {"physicsOptions", {{"shape", {-h, -h, h, -h, h, h, -h, h}}}}}));
     blocks.push_back(std::make_unique<game::BaseBlock>(context, *configs.back(), &levelGroup));
+    return *blocks.back();
+  }
+  // A sprite block showing the last frame of its 141-point "appear" set; at rest it is 43 points.
+  game::BlockObject& appearedSprite(float x, float y) {
+    testing_support::writeSheet(resources, "sprites.sized_block", 100,
+                                {{"static", 1, 1, 0, 0, 43}, {"appear", 2, 1, 0, 0, 141}});
+    configs.push_back(std::make_unique<json>(json{
+        {"spriteSheetName", "sprites.sized_block"}, {"idleAnimationName", "static"}, {"x", x}, {"y", y},
+        {"physicsOptions", {{"shape", {-18, -18, 18, -18, 18, 19, -18, 19}}}}}));
+    blocks.push_back(std::make_unique<game::Block>(context, *configs.back(), &levelGroup));
+    auto& sprite = dynamic_cast<engine::SpriteGroup&>(*blocks.back()->view());
+    sprite.play("appear");
+    sprite.showFrame(2);
+    sprite.pause();
     return *blocks.back();
   }
   void touch(const char* phase, float x, float y) {
@@ -113,6 +129,31 @@ TEST_F(draggableHandler, clampsToTheDragArea) {
     EXPECT_TRUE(drag.blockedSelector()->isVisible());
     EXPECT_FALSE(drag.dragSelector()->isVisible());
     touch("ended", c.touchX, c.touchY);
+  }
+}
+
+TEST_F(draggableHandler, aSpriteIsPickedAndClampedByItsSizeAtRestNotByTheFrameShown) {
+  struct Case {
+    float touchX;  // pressed level with the block at x 100
+    bool picked;
+    float movedTo;  // a move to x -100 after the press
+  };
+  // At rest 43 wide: picked up to 21.5 + 35 points from its centre, stopped at G(5 + 21.5).
+  const Case cases[] = {{100 - 56, true, 24}, {100 - 57, false, 100}, {100 - 70, false, 100}};
+  for (const auto& c : cases) {
+    drag.removeAllTarget();
+    drag.startDragging();
+    auto& target = appearedSprite(100, 240);
+    ASSERT_EQ(target.view()->width(), 141);
+    EXPECT_EQ(target.width(), 43);
+    EXPECT_EQ(target.height(), 43);
+    drag.addTarget(target);
+    touch("began", c.touchX, 240);
+    EXPECT_EQ(drag.selectedTarget() == &target, c.picked) << c.touchX;
+    touch("moved", -100, 176);
+    EXPECT_EQ(target.view()->x(), c.movedTo) << c.touchX;
+    touch("ended", -100, 176);
+    target.destroy();
   }
 }
 

@@ -248,6 +248,29 @@ TEST_F(gamecontrollerDeaths, theHelpPictureComesAfterTheFirstThreeLossesOnEarlyL
   }
 }
 
+TEST_F(gamecontrollerDeaths, aPressOnTheHelpPictureReachesNoBlockBehindIt) {
+  writeBarrierLevel("1-10");
+  openLevel("1-10");
+  loseByBarrier();
+  ASSERT_NE(controller.help(), nullptr);
+  app.advance(40);  // risen: its centre near y 381
+  std::vector<std::string> presses;
+  app.runtime().addListener("clicked", {}, [&presses](const engine::Event& e) {
+    if (e.getText("phase") == "began") presses.push_back(e.getText("phase"));
+    return false;
+  });
+  struct Press {
+    float y;
+    bool reachesBlocks;
+  };
+  for (const Press p : {Press{381, false}, Press{200, true}}) {
+    presses.clear();
+    app.input().touch(0, engine::TouchPhase::BEGAN, 160, p.y, app.now());
+    app.input().touch(0, engine::TouchPhase::ENDED, 160, p.y, app.now());
+    EXPECT_EQ(!presses.empty(), p.reachesBlocks) << p.y;
+  }
+}
+
 TEST_F(gamecontrollerDeaths, theBallAboveTheTopDropsDecorations) {
   openLevel("1-1");
   launchAndRelease();

@@ -217,6 +217,13 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
   numberSheet["tileConfig"][0] = {{"logicFile", "blocks.block"}, {"spriteSheetName", 5}};
   json badZone = testing_support::minimalLevel(32, 32, 10, 15);
   badZone["scoreCoefficients"][1] = {1, 2};
+  const auto withLife = [](json life) {
+    json level = testing_support::minimalLevel(32, 32, 10, 15);
+    level["tileMap"][1][2] = 1;
+    level["tileConfig"][0] = {{"logicFile", "blocks.destroyableBlock"}, {"img", "gfx/block_fixed.png"},
+                              {"width", 32}, {"height", 32}, {"life", std::move(life)}};
+    return level;
+  };
   struct Case {
     const char* id;
     std::string text;
@@ -235,6 +242,9 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-laser", noLaserSheet.dump(), "worlds.1.bad-laser: killerLaser[1].spriteSheetName: is required"},
       {"number-sheet", numberSheet.dump(), "worlds.1.number-sheet: tileConfig[1].spriteSheetName: is not a text"},
       {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},
+      {"zero-life", withLife(0).dump(), "worlds.1.zero-life: tileConfig[1].life: needs a whole number from 1"},
+      {"half-life", withLife(1.5).dump(), "worlds.1.half-life: tileConfig[1].life"},
+      {"text-life", withLife("3").dump(), "worlds.1.text-life: tileConfig[1].life"},
       {"bad-json", "{\"tileSize\": ", "bad-json"},
       {"bad-number", "{\"tileSize\": {\"w\": 1e400}}", "bad-number.json: malformed JSON: a number too large"},
       {"too-deep", std::string(20000, '[') + std::string(20000, ']'), "too-deep.json: malformed JSON: nested deeper"},

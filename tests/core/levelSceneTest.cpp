@@ -49,6 +49,23 @@ TEST_F(levelScene, betweenTeleportsNoBallIsTestedButTheEndStillIs) {
   EXPECT_TRUE(heard("levelEnded"));
 }
 
+TEST_F(levelScene, theBackKeyPausesATryAndOnThePauseDialogResumesIt) {
+  openLevel("1-1");
+  launchAndRelease();
+  const auto pressBack = [this] {
+    app.input().key("back", true);
+    app.input().key("back", false);
+  };
+  pressBack();
+  ASSERT_TRUE(controller.isPaused());
+  forget();
+  pressBack();
+  EXPECT_FALSE(controller.isPaused());
+  EXPECT_TRUE(heard("onResume"));
+  pressBack();
+  EXPECT_TRUE(controller.isPaused()) << "and pauses again";
+}
+
 TEST_F(levelScene, aLaunchEndsTheTeleportPause) {
   openLevel("1-1");
   app.runtime().dispatch(engine::Event("teleportEnter"));

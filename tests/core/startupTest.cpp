@@ -2,6 +2,7 @@
 #include "core/sceneCatalogue.hpp"
 #include "core/startup.hpp"
 #include "engine/audio/recordingAudio.hpp"
+#include "screens/mainScene.hpp"
 
 #include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
@@ -125,12 +126,36 @@ TEST_F(startup, aFirstLaunchSeedsTheSaveFileAndRunsAtHalfVolume) {
   EXPECT_FLOAT_EQ(context.soundHandler.soundVolume(), 0.5f);
   EXPECT_FLOAT_EQ(context.audio->volume(game::SoundHandler::MUSIC_CHANNEL), 0.5f);
 
-  EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName());
+  EXPECT_EQ(app.scenes().currentSceneName(), "introScene");
   // The plug-ins in their order; the first fetch comes with the application-start event.
   EXPECT_EQ(calls, (std::vector<std::string>{"startChartboostSession default", "initialize",
                                              "registerForPushNotification", "checkNotification",
                                              "get /storage/abcdefgh12345678/config"}));
   EXPECT_TRUE(boot.isPollArmed());
+}
+
+// One App at a time: each case builds its own, outside the fixture.
+TEST(startupFirstScene, theIntroductionUntilSeenAndTheDeveloperSwitchPicksTheTestScene) {
+  struct Case {
+    bool introSeen;
+    int debug;
+    const char* scene;
+  };
+  constexpr Case CASES[] = {{false, 0, "introScene"}, {true, 0, "mainScene"}, {false, 2, "testScene"}};
+  for (const Case& c : CASES) {
+    testing_support::TempFolder save;
+    engine::App fresh;
+    game::Context game{fresh};
+    game::Startup run{game};
+    game.gameConfiguration.settings.debug = c.debug;
+    if (c.introSeen) {
+      ASSERT_TRUE(game.openStorage(save.path()));
+      game.databaseHelper.setTutorialPlayed("intro");
+    }
+    ASSERT_TRUE(run.run({.documentsFolder = save.path()}));
+    fresh.advance(1);
+    EXPECT_EQ(fresh.scenes().currentSceneName(), c.scene) << c.debug << " " << c.introSeen;
+  }
 }
 
 TEST_F(startup, aMutedPlayerHearsNoTitleMusic) {
@@ -195,7 +220,7 @@ TEST_F(startup, deepLinksFollowTheirTable) {
     }
     // The level scene plays a level that has a file.
     if (c.fromLevelScene) runtime.currentLevel = "1-1";
-    const std::string from = c.fromLevelScene ? game::LEVEL_SCENE : game::firstSceneName();
+    const std::string from = c.fromLevelScene ? game::LEVEL_SCENE : game::MainScene::NAME;
     app.scenes().gotoScene(from);
     app.advance(1);
     ASSERT_EQ(app.scenes().currentSceneName(), from);
@@ -228,7 +253,7 @@ TEST_F(startup, deepLinksThatNameNoBoardOfTheGameDoNothing) {
     EXPECT_EQ(log.captured().size(), 1u) << id;
     EXPECT_TRUE(heard.empty()) << id;
     EXPECT_TRUE(alerts.empty()) << id;
-    EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName()) << id;
+    EXPECT_EQ(app.scenes().currentSceneName(), game::firstSceneName(context.databaseHelper)) << id;
   }
   testing_support::LogCapture log;
   app.runtime().dispatch(engine::Event("scoreflexPlayLevel"));

@@ -133,20 +133,33 @@ TEST_P(worldOneLevels, dataIsWhole) {
     }
   });
 
-  // Every solution entry that finds a block moves a movable one.
-  std::stringstream solution(values::getString(level, "editorSolution", ""));
+  // Every solution entry that finds a block moves a movable one, and a solution moves every
+  // movable block of the grid once.
+  const std::string text = values::getString(level, "editorSolution", "");
+  std::stringstream solution(text);
+  std::map<int, int> entriesOf;
   for (std::string entry; std::getline(solution, entry, ',');) {
     const int n = std::stoi(entry.substr(entry.find(':') + 1));
     ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": " << entry;
+    ++entriesOf[n];
     if (!cellsOf.contains(n)) continue;
     const auto& conf = configs[static_cast<std::size_t>(n - 1)];
     EXPECT_TRUE(values::getBool(conf, "draggable", false) || values::getBool(conf, "rotatable", false)) << id << ": " << entry;
   }
+  if (text.empty()) return;
+  for (const auto& [n, cells] : cellsOf) {
+    const auto& conf = configs[static_cast<std::size_t>(n - 1)];
+    if (!values::getBool(conf, "draggable", false) && !values::getBool(conf, "rotatable", false)) continue;
+    EXPECT_EQ(entriesOf[n], cells) << id << ": configuration " << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
-                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-3-old",
-                                           "1-4-old", "1-7-old"),
+                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10",
+                                           "1-11", "1-12", "1-13", "1-14", "1-15", "1-16", "1-17", "1-18",
+                                           "1-19", "1-20", "1-21", "1-22", "1-23", "1-24", "1-25", "1-3-old",
+                                           "1-4-old", "1-7-old", "1-9-old", "1-11-old", "1-12-old", "1-14-old",
+                                           "1-15-old"),
                          [](const auto& info) {
                            std::string name = std::string("level_") + info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

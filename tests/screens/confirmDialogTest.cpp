@@ -1,5 +1,6 @@
 #include "core/context.hpp"
 #include "screens/confirmDialog.hpp"
+#include "engine/display/shapes.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,32 @@ TEST_F(confirmDialog, answersByTheZoneWhereTheTouchEnds) {
     EXPECT_EQ(answers, std::vector<std::string>{c.answer}) << c.x << "," << c.y;
     box.close();
   }
+}
+
+TEST_F(confirmDialog, theZoneUnderTheFingerLooksPressed) {
+  struct Step {
+    TouchPhase phase;
+    float x, y;
+    bool shown;
+    float shadeX;  // the centre of the zone darkened
+  };
+  const Step steps[] = {{TouchPhase::BEGAN, 140, 270, true, 140},  {TouchPhase::MOVED, 240, 270, true, 240},
+                        {TouchPhase::MOVED, 20, 20, false, 0},     {TouchPhase::MOVED, 150, 260, true, 140},
+                        {TouchPhase::ENDED, 150, 260, false, 0}};
+  auto& box = openBox();
+  const engine::Ref<engine::Rect> shade(box.pressedShade());
+  ASSERT_TRUE(shade);
+  EXPECT_FALSE(shade->isVisible());
+  for (const Step& s : steps) {
+    touch(s.phase, s.x, s.y);
+    EXPECT_EQ(shade->isVisible(), s.shown) << s.x << "," << s.y;
+    if (s.shown) {
+      EXPECT_FLOAT_EQ(shade->x(), s.shadeX);
+      EXPECT_FLOAT_EQ(shade->y(), 270);
+    }
+  }
+  box.close();
+  EXPECT_FALSE(shade) << "it goes with the box";
 }
 
 TEST_F(confirmDialog, onlyWhereTheTouchEndsCounts) {

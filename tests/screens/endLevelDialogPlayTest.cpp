@@ -1,6 +1,7 @@
 // The end-of-level dialog as the game controller drives it on a real level.
 #include "core/controllerFixture.hpp"
 #include "screens/endLevelDialog.hpp"
+#include "screens/shareScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,27 @@ TEST_F(endLevelDialogInPlay, aTouchPassingNearAButtonKeepsTheFinishedTryShown) {
   EXPECT_TRUE(app.input().key("back", true)) << "taken while the finished try shows";
   app.input().key("back", false);
   EXPECT_FALSE(heard("onPause"));
+}
+
+TEST_F(endLevelDialogInPlay, theShareScreenAndBackKeepTheFinishedTryAsItWas) {
+  app.scenes().registerScene(game::ShareScene::NAME, [this] { return std::make_unique<game::ShareScene>(context); });
+  context.nativeHelper.openPage = [](std::string_view) { return true; };
+  game::EndLevelDialog& dialog = finishTry();
+  EXPECT_TRUE(advanceUntil([&] { return !dialog.isAnimating(); }, LONG_ENOUGH));
+  const double shown = dialog.shownScore();
+  for (const engine::Point at : {engine::Point{269, BUTTONS_Y}, engine::Point{160, 166}, engine::Point{300, 20}}) {
+    touch(TouchPhase::BEGAN, at.x, at.y);
+    touch(TouchPhase::ENDED, at.x, at.y);
+    app.advance(60);  // the share screen slides in, or fades back out
+  }
+  EXPECT_EQ(app.scenes().currentSceneName(), game::LevelScene::NAME);
+  EXPECT_TRUE(context.databaseHelper.hasUnlockedLevels(10));
+  EXPECT_TRUE(controller.isDialogShown()) << "the level is not built again";
+  ASSERT_NE(dialog.displayGroup(), nullptr);
+  EXPECT_TRUE(dialog.displayGroup()->isVisible());
+  EXPECT_EQ(dialog.shownScore(), shown);
+  app.advance(10);
+  EXPECT_FALSE(app.scenes().scene(game::ShareScene::NAME)->hasView()) << "purged after the return";
 }
 
 }  // namespace

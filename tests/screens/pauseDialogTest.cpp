@@ -195,6 +195,26 @@ TEST_F(pauseDialog, theSoundToggleFlipsTheStoredSettingOnARelease) {
   EXPECT_EQ(heard, (std::vector<std::string>{"soundMuteChanged", "soundMuteChanged"})) << "no button sound";
 }
 
+TEST_F(pauseDialog, theBackKeyClosesTheConfirmationFirstThenResumes) {
+  const auto pressBack = [this] {
+    app.input().key("back", true);
+    app.input().key("back", false);
+  };
+  level.designer = "id:3;x:40;y:200";
+  PauseDialog& dialog = open();
+  tap(X, SOLUTION_Y);
+  ASSERT_NE(dialog.confirmation(), nullptr);
+  pressBack();
+  EXPECT_EQ(dialog.confirmation(), nullptr);
+  EXPECT_TRUE(heard.empty()) << "the dialog stays";
+  pressBack();
+  EXPECT_EQ(heard, std::vector<std::string>{"dialogClosed"});
+  EXPECT_EQ(dialog.continueButton(), nullptr);
+  heard.clear();
+  pressBack();
+  EXPECT_TRUE(heard.empty()) << "a closed dialog no longer answers";
+}
+
 TEST_F(pauseDialog, quitClosesBeforeLeavingAndContinueOnlyCloses) {
   record({"onSelectLevel", "onRetry"});
   open();

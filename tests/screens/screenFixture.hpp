@@ -53,10 +53,10 @@ class ScreenFixture : public ::testing::Test {
     app.input().touch(0, engine::TouchPhase::ENDED, x, y, app.now() + holdMs);
   }
   void wait(double ms) { app.advance(static_cast<int>(ms / engine::TICK_MS) + 2); }
-  // Full marks on the first `levels` levels of world 1.
-  void earnStars(int levels, int starsEach = 3) {
+  // Full marks on the first `levels` levels of the game, from its `first` level on.
+  void earnStars(int levels, int starsEach = 3, int first = 1) {
     std::map<std::string, game::MergedScore> scores;
-    for (int i = 1; i <= levels; ++i) {
+    for (int i = first; i < first + levels; ++i) {
       const int world = 1 + (i - 1) / 25;
       const std::string id = std::to_string(world) + "-" + std::to_string(1 + (i - 1) % 25);
       scores[id] = {.score = 1000, .nbStars = starsEach, .time = "1", .unlock = !context.databaseHelper.isLevelUnlocked(id)};

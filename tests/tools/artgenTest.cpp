@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -397,6 +398,100 @@ TEST(artgen, dialogButtonSheetsHoldOneButtonPerUsedFrame) {
       }
     }
   }
+}
+
+// Outlined text has a dark rim; a burst of light has none. The launcher shows its blast turned
+// over, so text in it would read upside down.
+TEST(artgen, blastFramesHoldNoText) {
+  const auto d = descriptor("sprites.blast");
+  ASSERT_TRUE(d);
+  const SurfacePtr atlas = loadRgba(sheetBase("sprites.blast").string() + ".png");
+  ASSERT_TRUE(atlas);
+  const auto* pixels = static_cast<const uint8_t*>(atlas->pixels);
+  for (const char* set : {"blast_x2", "blast_x4"}) {
+    const auto* found = findSet(*d, set);
+    ASSERT_NE(found, nullptr) << set;
+    int darkRim = 0;
+    for (const auto& frame : (*found)["frames"]) {
+      const auto& r = frame["textureRect"];
+      for (int y = r["y"].get<int>(); y < r["y"].get<int>() + r["height"].get<int>(); ++y) {
+        for (int x = r["x"].get<int>(); x < r["x"].get<int>() + r["width"].get<int>(); ++x) {
+          const uint8_t* p = pixels + y * atlas->pitch + x * 4;
+          if (p[3] > 128 && std::max({p[0], p[1], p[2]}) < 80) ++darkRim;
+        }
+      }
+    }
+    EXPECT_EQ(darkRim, 0) << set;
+  }
+}
+
+const uint8_t* pixelAt(const SDL_Surface& s, int x, int y) {
+  return static_cast<const uint8_t*>(s.pixels) + y * s.pitch + x * 4;
+}
+
+// The boxes are centred on (160, 220) at 332 by 152: the picture's columns 0 to 5 and 326 to
+// 331 lie off the screen. Yes and no are drawn in their zones, content (110, 245) and (210, 245)
+// at 60 by 50, that is from (116, 101) and (216, 101) in the picture.
+TEST(artgen, confirmationBoxesFitTheScreenWithTheirButtonsInTheirZones) {
+  for (const char* path : {"gfx/confirm_free_solution.png", "gfx/confirm_load.png", "gfx/confirm_load_solution.png"}) {
+    SCOPED_TRACE(path);
+    const SurfacePtr box = loadRgba(RES / path);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->w, 332);
+    ASSERT_EQ(box->h, 152);
+    EXPECT_TRUE(rectIsTransparent(box.get(), {{"x", 0}, {"y", 0}, {"width", 6}, {"height", 152}}));
+    EXPECT_TRUE(rectIsTransparent(box.get(), {{"x", 326}, {"y", 0}, {"width", 6}, {"height", 152}}));
+    EXPECT_GT(pixelAt(*box, 12, 76)[3], 200) << "the box spans the screen";
+    EXPECT_GT(pixelAt(*box, 318, 76)[3], 200);
+    const uint8_t* yes = pixelAt(*box, 116 + 30, 101 + 8);
+    const uint8_t* no = pixelAt(*box, 216 + 30, 101 + 8);
+    EXPECT_GT(yes[1], yes[0]) << "green";
+    EXPECT_GT(no[0], no[1]) << "red";
+  }
+}
+
+// Resting, the help picture's top is at y 282 to 288; the confirmation boxes reach y 296.
+TEST(artgen, theHelpPictureLeavesRoomForTheConfirmationBox) {
+  const SurfacePtr help = loadRgba(RES / "gfx/ingame_help.png");
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(rectIsTransparent(help.get(), {{"x", 0}, {"y", 0}, {"width", 320}, {"height", 296 - 282}}));
+  EXPECT_GT(pixelAt(*help, 160, 100)[3], 200);
+}
+
+// A glow cut by the picture's edge shows as a hard box behind the star.
+TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
+  for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",
+                           "worlds/common/mini_star_on.png"}) {
+    SCOPED_TRACE(path);
+    const SurfacePtr star = loadRgba(RES / path);
+    ASSERT_TRUE(star);
+    const int w = star->w, h = star->h;
+    for (const nlohmann::json& edge : {nlohmann::json{{"x", 0}, {"y", 0}, {"width", w}, {"height", 1}},
+                                       nlohmann::json{{"x", 0}, {"y", h - 1}, {"width", w}, {"height", 1}},
+                                       nlohmann::json{{"x", 0}, {"y", 0}, {"width", 1}, {"height", h}},
+                                       nlohmann::json{{"x", w - 1}, {"y", 0}, {"width", 1}, {"height", h}}}) {
+      EXPECT_TRUE(rectIsTransparent(star.get(), edge)) << edge.dump();
+    }
+  }
+}
+
+// With the options open a mascot rests at (50, 130), 116 by 116: the title's letters (gold)
+// must lie elsewhere.
+TEST(artgen, theTitleClearsTheMascotOfTheOptions) {
+  const SurfacePtr title = loadRgba(RES / "gfx/mainScreen/background_main.png");
+  ASSERT_TRUE(title);
+  const auto goldIn = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = pixelAt(*title, x, y);
+        if (p[0] > 235 && p[1] > 190 && p[1] < 230 && p[2] < 110) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(goldIn(0, 72, 108, 188), 0);
+  EXPECT_GT(goldIn(0, 0, 320, 72), 200) << "the title is drawn";
 }
 
 }  // namespace

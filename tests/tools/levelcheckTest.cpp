@@ -1,4 +1,5 @@
 #include "levelcheck/levelRun.hpp"
+#include "core/simpleTable.hpp"
 #include "buildPaths.hpp"
 
 #include "core/databaseHelper.hpp"
@@ -48,7 +49,7 @@ class levelcheck : public ::testing::Test {
     return nlohmann::json::parse(file);
   }
   ::levelcheck::RunOptions options(int frames = 600) const {
-    return {frames, {}, scratch.path(), std::nullopt};
+    return {frames, {}, scratch.path(), std::nullopt, false};
   }
 
   testing_support::TempResources resources;
@@ -159,6 +160,51 @@ TEST_F(levelcheck, aCopiedSeedSavePlaysAsAFreshOne) {
     ASSERT_TRUE(fromSeed.loaded);
     EXPECT_EQ(::levelcheck::formatResult(levelId, fromSeed), ::levelcheck::formatResult(levelId, fresh));
   }
+}
+
+
+// Test level 1-1: square blocks (tile 1) at (80, 48), above the drag area, and at (48, 240); a
+// fixed block at (144, 208); a rotatable triangle (tile 3) at (176, 304).
+TEST_F(levelcheck, byHandAFingerReachesOnlyWhatAPlayerCan) {
+  struct Case {
+    const char* given;
+    const char* byHand;  // where the blocks stand at the launch
+  };
+  const Case cases[] = {
+      // The first square cannot be picked above the drag area; the second is dragged onto the grid.
+      {"id:1;x:152;y:216,id:1;x:96;y:264", "id:1;x:80;y:48,id:1;x:96;y:264,id:3;angle:0"},
+      // Dragged beyond the top of the drag area: held at its bound.
+      {"id:1;x:0;y:0,id:1;x:200;y:0", "id:1;x:80;y:48,id:1;x:200;y:104,id:3;angle:0"},
+      // Turned by a finger circling around it.
+      {"id:3;angle:90", "id:1;x:80;y:48,id:1;x:48;y:240,id:3;angle:90"},
+  };
+  for (const Case& c : cases) {
+    auto run = options(5);
+    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, c.given};
+    run.byHand = true;
+    const auto result = ::levelcheck::runLevel("1-1", run);
+    ASSERT_TRUE(result.loaded) << c.given;
+    const auto got = game::unserializeSimpleTable(result.arrangement);
+    const auto expected = game::unserializeSimpleTable(c.byHand);
+    ASSERT_EQ(got.size(), expected.size()) << result.arrangement;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].size(), expected[i].size()) << result.arrangement;
+      for (const auto& [key, value] : expected[i]) {
+        EXPECT_NEAR(got[i].at(key), value, 0.01) << c.given << " gave " << result.arrangement;
+      }
+    }
+  }
+}
+
+TEST_F(levelcheck, byHandABlockDroppedOnAFixedOneStaysClearOfIt) {
+  auto run = options(5);
+  run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:0;y:0,id:1;x:144;y:208"};
+  const auto placed = ::levelcheck::runLevel("1-1", run);
+  run.byHand = true;
+  const auto byHand = ::levelcheck::runLevel("1-1", run);
+  ASSERT_TRUE(byHand.loaded);
+  EXPECT_NE(placed.arrangement.find("id:1;x:144;y:208"), std::string::npos);
+  EXPECT_EQ(byHand.arrangement.find("id:1;x:144;y:208"), std::string::npos) << byHand.arrangement;
 }
 
 }  // namespace

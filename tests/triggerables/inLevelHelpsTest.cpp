@@ -2,6 +2,8 @@
 #include "triggerables/inLevelHelps.hpp"
 
 #include "../blocks/kindFixture.hpp"
+#include "core/draggableHandler.hpp"
+#include "engine/sprite/sheetFixture.hpp"
 
 namespace {
 
@@ -71,6 +73,40 @@ TEST_F(inLevelHelps, helpTwoSwitchesToShootWhileABlockLiesOnItsSpot) {
   EXPECT_FALSE(help.isShootMode());
   EXPECT_TRUE(help.moveSentence()->isVisible());
   EXPECT_FALSE(help.shootSentence()->isVisible());
+}
+
+TEST_F(inLevelHelps, helpTwoStaysOnShootForABlockDroppedOnItsSpot) {
+  testing_support::writeSheet(resources, "sprites.selector", 100, {{"selector", 2}});
+  testing_support::writeSheet(resources, "sprites.selector_rotate", 100, {{"selector_rotate", 2}});
+  auto& help = build<game::HelpMoveBlock>(json::object());
+  auto& block = build<game::BaseBlock>({{"img", "block.png"}, {"width", 32}, {"height", 32}, {"x", 80}, {"y", 280},
+                                        {"physicsOptions", {{"shape", {-16, -16, 16, -16, 16, 16, -16, 16}}}}});
+  auto& drag = context.draggableHandler;
+  drag.setMinLimit(5, 94);
+  drag.setMaxLimit(320, 390);
+  drag.startDragging();
+  drag.addTarget(block);
+  const auto dragTo = [&](engine::Point from, engine::Point to) {
+    const auto clicked = [&](const char* phase, engine::Point at) {
+      engine::Event event("clicked");
+      event.set("x", at.x).set("y", at.y).set("phase", phase);
+      app.runtime().dispatch(event);
+      app.advance();
+    };
+    clicked("began", from);
+    for (int step = 1; step <= 10; ++step) {
+      clicked("moved", {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+    }
+    clicked("ended", to);
+    app.advance(3);
+  };
+  dragTo({80, 280}, {160, 208});  // the spot is at (155..165, 206..210)
+  EXPECT_TRUE(help.isShootMode()) << "the drop took the drag's hit box away, the block stayed";
+  EXPECT_TRUE(help.shootSentence()->isVisible());
+  EXPECT_FALSE(help.moveSentence()->isVisible());
+  dragTo({160, 208}, {80, 280});
+  EXPECT_FALSE(help.isShootMode());
+  EXPECT_TRUE(help.moveSentence()->isVisible());
 }
 
 TEST_F(inLevelHelps, helpThreeHidesUnderADraggedBlockAndForASolution) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace artgen {
 
@@ -302,21 +303,33 @@ void dialogs(std::vector<Picture>& out) {
                   {"gfx/confirm_load_solution.png", "SOLUTION", "Load the designer's solution?"}};
   for (const auto& c : CONFIRMS) {
     const std::string title = c.title, line = c.line;
-    add(out, c.path, 332, 152, [title, line](cairo_t* cr, double w, double h) {
-      panel(cr, w, h, title, {line});
-      // the dialog's yes and no zones, in the picture's own coordinates (it is centred on (160, 220))
+    // The picture is centred on (160, 220), so its x -6 to 326 covers the screen and more: the
+    // box keeps 4 points inside the screen, and the buttons fill the dialog's yes and no zones
+    // (content x 110 and 210, y 245, 60 by 50, that is from (116, 101) in the picture).
+    add(out, c.path, 332, 152, [title, line](cairo_t* cr, double, double h) {
+      constexpr double BOX_X = 10, BOX_W = 312;
       cairo_save(cr);
-      cairo_translate(cr, 116, 101);
-      button(cr, 60, std::min(50.0, h - 101), colors::GREEN, Icon::NONE, "YES", false);
+      cairo_translate(cr, BOX_X, 0);
+      panel(cr, BOX_W, h, title, {line});
       cairo_restore(cr);
-      cairo_save(cr);
-      cairo_translate(cr, 216, 101);
-      button(cr, 60, std::min(50.0, h - 101), colors::RED, Icon::NONE, "NO", false);
-      cairo_restore(cr);
+      shadedCircle(cr, 66, 124, 19, colors::GOLD, 1.5);
+      outlinedText(cr, "?", 66, 125, 26, colors::WHITE, colors::DARK);
+      for (const auto& [x, color, label] : {std::tuple{116.0, colors::GREEN, "YES"}, std::tuple{216.0, colors::RED, "NO"}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x + 2, 103);
+        button(cr, 56, 40, color, Icon::NONE, label, false);
+        cairo_restore(cr);
+      }
     });
   }
+  // The top 22 points stay clear: resting, the picture's top is at y 282 to 288, and the
+  // confirmation boxes reach down to y 296.
   add(out, "gfx/ingame_help.png", 320, 198, [](cairo_t* cr, double w, double h) {
-    panel(cr, w, h, "NEED A HAND?", {"Stuck on this level?", "Tap here to see", "how the blocks go."});
+    constexpr double CLEAR_TOP = 22;
+    cairo_save(cr);
+    cairo_translate(cr, 6, CLEAR_TOP);
+    panel(cr, w - 12, h - CLEAR_TOP, "NEED A HAND?", {"Stuck on this level?", "Pause, then press SOLUTION", "to see how the blocks go."});
+    cairo_restore(cr);
   });
   add(out, "gfx/ranking_box.png", 172, 56, [](cairo_t* cr, double w, double h) {
     roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
@@ -363,7 +376,7 @@ void endOfLevel(std::vector<Picture>& out) {
     const Color c = l.color;
     add(out, l.path, l.w, l.h, [text, c](cairo_t* cr, double w, double h) { banner(cr, w, h, text, c); });
   }
-  add(out, "gfx/scoring_star_on.png", 64, 62, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 30, true); });
+  add(out, "gfx/scoring_star_on.png", 64, 62, starPicture);
   add(out, "gfx/bg_loading.jpg", 320, 480, [](cairo_t* cr, double w, double h) {
     verticalGradient(cr, h, Color::hex(0x1a2a4a), Color::hex(0x080c18));
     glow(cr, w / 2, h / 2, 200, colors::CYAN.withAlpha(0.15));

@@ -47,9 +47,11 @@ void cloud(cairo_t* cr, double w, double h) {
 void titleScreen(std::vector<Picture>& out) {
   add(out, "gfx/mainScreen/background_main.png", 320, 480, [](cairo_t* cr, double w, double h) {
     backdrop(cr, w, h, 1);
-    glow(cr, w / 2, 120, 150, colors::GOLD.withAlpha(0.3));
-    outlinedText(cr, "QUORZEL", w / 2, 110, 54, colors::GOLD, colors::DARK, w - 30, 4);
-    outlinedText(cr, "a bouncing puzzle", w / 2, 152, 16, colors::WHITE, colors::DARK, w - 60);
+    // The title stays above y 70: with the options open a mascot rests at (50, 130), its body
+    // and tuft reaching from y 72 to 188 and from x -8 to 108.
+    glow(cr, w / 2, 50, 150, colors::GOLD.withAlpha(0.3));
+    outlinedText(cr, "QUORZEL", w / 2, 40, 50, colors::GOLD, colors::DARK, w - 30, 4);
+    outlinedText(cr, "a bouncing puzzle", w / 2 + 30, 80, 16, colors::WHITE, colors::DARK, w - 140);
   });
   const struct {
     const char* path;
@@ -151,7 +153,7 @@ void selectionScreens(std::vector<Picture>& out) {
     fillShaded(cr, colors::RED, 2);
     drawStar(cr, w / 2, 42, 26, true);
   });
-  add(out, "worlds/common/big_star_scoring.png", 34, 36, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 16, true); });
+  add(out, "worlds/common/big_star_scoring.png", 34, 36, starPicture);
   // The level grid sets its three mini stars 12 points apart: each star stays within that.
   add(out, "worlds/common/mini_star_on.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 7, true); });
   add(out, "worlds/common/mini_star_off.png", 26, 26, [](cairo_t* cr, double w, double h) { drawStar(cr, w / 2, h / 2, 7, false); });
@@ -176,7 +178,12 @@ void selectionScreens(std::vector<Picture>& out) {
 void shareScreen(std::vector<Picture>& out) {
   add(out, "gfx/shareScreen/share_header.png", 320, 45, [](cairo_t* cr, double w, double h) {
     bar(cr, w, h, colors::BLUE.darker(0.2));
-    outlinedText(cr, "SHARE", w / 2, h / 2, 24, colors::WHITE, colors::DARK);
+    outlinedText(cr, "SHARE", 100, h / 2, 24, colors::WHITE, colors::DARK);
+    // The header's right end takes the player back: it looks like a button.
+    roundedRectPath(cr, 212, 7, 100, h - 14, 10);
+    fillShaded(cr, colors::BLUE, 1.5);
+    drawIcon(cr, Icon::BACK, 232, h / 2, 18, colors::WHITE);
+    outlinedText(cr, "BACK", 276, h / 2, 16, colors::WHITE, colors::DARK);
   });
   add(out, "gfx/shareScreen/cell_title.png", 300, 72, [](cairo_t* cr, double w, double h) {
     roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);

@@ -53,7 +53,7 @@ void nextButton(cairo_t* cr, double w, double h) {
 // A page: a title, a framed illustration, two lines of text and the button to go on. Opaque
 // pages get a backdrop.
 void slide(cairo_t* cr, double w, double h, bool opaque, int world, const std::string& title, const std::string& line1,
-           const std::string& line2, const Scene& scene) {
+           const std::string& line2, const Scene& scene, bool takesTaps) {
   if (opaque) backdrop(cr, w, h, world);
   roundedRectPath(cr, 18, 36, w - 36, h - 72, 22);
   setColor(cr, colors::DARK.withAlpha(opaque ? 0.55 : 0.35));
@@ -72,7 +72,7 @@ void slide(cairo_t* cr, double w, double h, bool opaque, int world, const std::s
   cairo_restore(cr);
   outlinedText(cr, line1, w / 2, 378, 18, colors::WHITE, colors::DARK, w - 56);
   outlinedText(cr, line2, w / 2, 406, 18, colors::WHITE, colors::DARK, w - 56);
-  nextButton(cr, w, h);
+  if (takesTaps) nextButton(cr, w, h);
 }
 
 struct Page {
@@ -82,13 +82,14 @@ struct Page {
   const char* line1;
   const char* line2;
   Scene scene;
+  bool takesTaps = true;  // the end story and the congratulations take no taps: no next button
 };
 
 void addPages(std::vector<Picture>& out, const std::vector<Page>& pages) {
   for (const auto& p : pages) {
     const bool opaque = p.path.ends_with(".jpg");
     out.push_back({p.path, 320, 480, [p, opaque](cairo_t* cr, double w, double h) {
-                     slide(cr, w, h, opaque, p.world, p.title, p.line1, p.line2, p.scene);
+                     slide(cr, w, h, opaque, p.world, p.title, p.line1, p.line2, p.scene, p.takesTaps);
                    }});
   }
 }
@@ -297,15 +298,15 @@ std::vector<Page> storyPages() {
       {"gfx/mainScreen/intro_03.jpg", 4, "TRAPPED!", "Quib was carried off", "to the volcano.", caged},
       {"gfx/mainScreen/intro_04.jpg", 3, "A BOUNCING HOPE", "Only a clever ball", "can reach him now.", hope},
       {"gfx/mainScreen/intro_05.jpg", 1, "YOUR TURN", "Collect every orb", "and set Quib free!", orbs},
-      {"worlds/4/tutorial/end_01.jpg", 4, "AT LAST!", "The last padlock", "breaks open!", padlock},
-      {"worlds/4/tutorial/end_02.jpg", 4, "THE CAGE OPENS", "The bars lift", "one by one...", opening},
-      {"worlds/4/tutorial/end_03.jpg", 4, "QUIB IS FREE!", "He bounces out", "of the cage!", free},
-      {"worlds/4/tutorial/end_04.jpg", 2, "REUNITED", "His friends were", "waiting for him.", friends},
-      {"worlds/4/tutorial/end_05.jpg", 1, "BACK HOME", "Quib bounces home", "to the jungle.", home},
-      {"worlds/4/tutorial/end_06.jpg", 3, "ALL IS WELL", "Every orb shines", "bright again.", shine},
-      {"worlds/4/tutorial/end_07.jpg", 1, "THANK YOU", "Thank you", "for playing!", thanks},
-      {"worlds/4/tutorial/end_08.jpg", 1, "QUORZEL", "You saved Quib.", "See you soon!", theEnd},
-      {"worlds/4/final/congratulations.jpg", 4, "CONGRATULATIONS!", "You finished", "every world!", thanks},
+      {"worlds/4/tutorial/end_01.jpg", 4, "AT LAST!", "The last padlock", "breaks open!", padlock, false},
+      {"worlds/4/tutorial/end_02.jpg", 4, "THE CAGE OPENS", "The bars lift", "one by one...", opening, false},
+      {"worlds/4/tutorial/end_03.jpg", 4, "QUIB IS FREE!", "He bounces out", "of the cage!", free, false},
+      {"worlds/4/tutorial/end_04.jpg", 2, "REUNITED", "His friends were", "waiting for him.", friends, false},
+      {"worlds/4/tutorial/end_05.jpg", 1, "BACK HOME", "Quib bounces home", "to the jungle.", home, false},
+      {"worlds/4/tutorial/end_06.jpg", 3, "ALL IS WELL", "Every orb shines", "bright again.", shine, false},
+      {"worlds/4/tutorial/end_07.jpg", 1, "THANK YOU", "Thank you", "for playing!", thanks, false},
+      {"worlds/4/tutorial/end_08.jpg", 1, "QUORZEL", "You saved Quib.", "See you soon!", theEnd, false},
+      {"worlds/4/final/congratulations.jpg", 4, "CONGRATULATIONS!", "You finished", "every world!", thanks, false},
   };
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 
 
-void geyser(cairo_t* cr, const Frame& f, const char* text, const Color& color) {
+// A burst of light rising from the bottom: no text, since the launcher shows it turned over.
+void geyser(cairo_t* cr, const Frame& f, const Color& color) {
   const double t = f.t();
   const double fade = 1 - clamp01((t - 0.6) / 0.4);
   const double rise = easeOut(clamp01(t / 0.5));
@@ -34,14 +35,9 @@ void geyser(cairo_t* cr, const Frame& f, const char* text, const Color& color) {
     const double y = f.h - u * f.h * (0.6 + 0.4 * noise(i, 2));
     glow(cr, x, y, 4, colors::WHITE.withAlpha((1 - u) * fade));
   }
-  const double tu = clamp01((t - 0.15) / 0.3);
-  if (tu > 0 && fade > 0) {
-    cairo_push_group(cr);
-    outlinedText(cr, text, f.cx(), f.h * 0.75 - 50 * easeOut(tu), 30 * easeOutBack(tu) + 1, color.lighter(0.3),
-                 colors::DARK);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, fade);
-  }
+  // A flash where the burst leaves the bottom.
+  const double flash = std::sin(PI * clamp01(t / 0.45));
+  if (flash > 0) glow(cr, f.cx(), f.h * 0.8, 34 * flash + 1, color.lighter(0.4).withAlpha(0.85 * flash));
 }
 
 void eye(cairo_t* cr, double cx, double cy, double r, double open, double lookX, double lookY) {
@@ -121,9 +117,9 @@ void addEffectSheets(std::vector<SheetDef>& out) {
                                                      1)}});
   out.push_back({"sprites.blast", 500,
                  {setRow("blast_x2", 1, 40, ONCE, 93, 137,
-                         [](cairo_t* cr, const Frame& f) { geyser(cr, f, "x2", colors::CYAN); }),
+                         [](cairo_t* cr, const Frame& f) { geyser(cr, f, colors::CYAN); }),
                   setRow("blast_x4", 41, 40, ONCE, 93, 137,
-                         [](cairo_t* cr, const Frame& f) { geyser(cr, f, "x4", colors::GOLD); })}});
+                         [](cairo_t* cr, const Frame& f) { geyser(cr, f, colors::GOLD); })}});
   out.push_back({"sprites.combos", 700,
                  {setRow("x4_combo", 1, 36, ONCE, 125, 89,
                          [](cairo_t* cr, const Frame& f) {

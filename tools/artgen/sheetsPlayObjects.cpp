@@ -213,10 +213,18 @@ void blockSheets(std::vector<SheetDef>& out) {
 }
 
 void hazardSheets(std::vector<SheetDef>& out) {
-  out.push_back({"sprites.spikes", 500, {setRow("spikes", 1, 60, REPEATS, 18, 40, [](cairo_t* cr, const Frame& f) {
-                   const double shine = f.index < 12 ? std::sin(f.index / 12.0 * PI) : 0;
-                   drawSpike(cr, 0, 0, f.w, f.h, shine);
-                 })}});
+  // "spikes_square": the spiked block the oldest levels name as this sheet's idle set.
+  out.push_back({"sprites.spikes", 500,
+                 {setRow("spikes", 1, 60, REPEATS, 18, 40,
+                         [](cairo_t* cr, const Frame& f) {
+                           const double shine = f.index < 12 ? std::sin(f.index / 12.0 * PI) : 0;
+                           drawSpike(cr, 0, 0, f.w, f.h, shine);
+                         }),
+                  setRow("spikes_square", 61, 1, REPEATS, 38, 38, [](cairo_t* cr, const Frame& f) {
+                    drawSquareBlock(cr, f.cx(), f.cy(), 36, colors::STONE);
+                    drawSpike(cr, f.cx() - 9, 0, 18, 8, 0);
+                    drawSpike(cr, f.cx() - 9, f.h - 8, 18, 8, 0);
+                  })}});
   out.push_back({"sprites.explode", 500, {setRow("explode", 1, 20, ONCE, 167, 174,
                                                  [](cairo_t* cr, const Frame& f) {
                                                    const double t = f.t();

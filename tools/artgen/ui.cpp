@@ -183,10 +183,16 @@ void backdrop(cairo_t* cr, double w, double h, int world) {
   }
 }
 
+constexpr double STAR_GLOW = 1.25;  // the glow's radius over the star's
+
 void drawStar(cairo_t* cr, double cx, double cy, double radius, bool lit) {
-  if (lit) glow(cr, cx, cy, radius * 1.25, colors::GOLD.withAlpha(0.5));
+  if (lit) glow(cr, cx, cy, radius * STAR_GLOW, colors::GOLD.withAlpha(0.5));
   starPath(cr, cx, cy, radius * 0.95, radius * 0.45, 5);
   fillShaded(cr, lit ? colors::GOLD : Color::hex(0x6a6a78), std::max(1.2, radius * 0.08));
+}
+
+void starPicture(cairo_t* cr, double w, double h) {
+  drawStar(cr, w / 2, h / 2, (std::min(w, h) / 2 - 1) / STAR_GLOW, true);
 }
 
 }  // namespace artgen

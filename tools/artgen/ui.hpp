@@ -24,5 +24,8 @@ void banner(cairo_t* cr, double w, double h, std::string_view text, const Color&
 // A world's sky with soft hills and light; used by backgrounds and slides.
 void backdrop(cairo_t* cr, double w, double h, int world);
 void drawStar(cairo_t* cr, double cx, double cy, double radius, bool lit);
+// A lit star as large as its picture allows with its glow fading out inside it, so no edge of
+// the glow shows as a box.
+void starPicture(cairo_t* cr, double w, double h);
 
 }  // namespace artgen

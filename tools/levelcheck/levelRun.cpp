@@ -1,5 +1,7 @@
 #include "levelRun.hpp"
 
+#include "byHand.hpp"
+
 #include "core/context.hpp"
 #include "core/databaseHelper.hpp"
 #include "core/keyValueStorage.hpp"
@@ -58,17 +60,22 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   result.loaded = true;
 
   if (const auto text = arrangementText(options, context)) {
-    context.levelLoader.setBlockPosition(game::unserializeSimpleTable(*text));
+    const auto entries = game::unserializeSimpleTable(*text);
+    if (options.byHand) layOutByHand(app, context, levelId, entries);
+    else context.levelLoader.setBlockPosition(entries);
   }
+  result.arrangement = context.levelLoader.getSerializedBlockPosition();
   bool tryEnded = false;
   app.runtime().addListener("endPlay", {}, [&tryEnded](const engine::Event&) {
     tryEnded = true;
     return false;
   });
-  app.runtime().dispatch(engine::Event("launch"));
+  if (!options.byHand) app.runtime().dispatch(engine::Event("launch"));
+  else if (!tapLaunchButton(app, context, levelId)) return result;
   while (result.frames < options.maxFrames && !tryEnded && !controller.isDialogShown()) {
     app.advance();
     ++result.frames;
+    if (options.afterFrame) options.afterFrame(context, result.frames);
   }
   result.finished = controller.isDialogShown();
   if (result.finished) {

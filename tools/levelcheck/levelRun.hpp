@@ -5,8 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace game {
+class Context;
+}
 
 namespace levelcheck {
 
@@ -22,6 +27,7 @@ struct RunResult {
   double score = 0;
   int stars = 0;
   int frames = 0;
+  std::string arrangement;  // the blocks as the level stores them for the player, at the launch
 };
 
 struct RunOptions {
@@ -29,6 +35,8 @@ struct RunOptions {
   Arrangement arrangement;
   std::filesystem::path scratchFolder;  // the run's save file goes here
   std::optional<std::string> playerSolution;  // the player's stored arrangement, when asked for
+  bool byHand = false;  // lay it out and launch with an injected finger instead of placing it
+  std::function<void(game::Context&, int frame)> afterFrame;  // called after each frame of the try
 };
 
 // "W-L" (or "W-L-old"): the world and the id, or nothing for text that names no level.

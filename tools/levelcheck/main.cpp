@@ -1,5 +1,6 @@
 // quorzel-levelcheck: plays levels headless with an arrangement of their blocks and prints one
 // line per level. Exit 0 when every level could be run, 2 on a usage or load error.
+#include "ballPath.hpp"
 #include "levelRun.hpp"
 
 #include "core/levelIds.hpp"
@@ -20,13 +21,15 @@ constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] LEVEL...\n");
+               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] [--path] LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
 struct Arguments {
   int frames = 3600;
   levelcheck::Arrangement arrangement;
+  bool byHand = false;
+  bool path = false;
   std::vector<std::string> levels;
 };
 
@@ -44,6 +47,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       if (value == "designer") arguments.arrangement = {levelcheck::Arrangement::Kind::DESIGNER, {}};
       else if (value == "player") arguments.arrangement = {levelcheck::Arrangement::Kind::PLAYER, {}};
       else arguments.arrangement = {levelcheck::Arrangement::Kind::GIVEN, std::string(value)};
+    } else if (arg == "--by-hand") {
+      arguments.byHand = true;
+    } else if (arg == "--path") {
+      arguments.path = true;
     } else if (!arg.empty() && arg.front() != '-' && levelcheck::worldOfLevel(std::string(arg))) {
       arguments.levels.emplace_back(arg);
     } else {
@@ -102,7 +109,9 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
     if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.run(), std::nullopt};
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.run(), std::nullopt,
+                                   arguments->byHand, {}};
+    if (arguments->path) options.afterFrame = levelcheck::printBallPath;
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
       options.playerSolution = levelcheck::storedPlayerSolution(levelId);
     }

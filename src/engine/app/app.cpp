@@ -117,12 +117,23 @@ void App::tick() {
   runStep("physics", [&] { runServices(FrameStep::PHYSICS); });
   runStep("transitions", [&] { transitionList.advance(nowMs); });
   runStep("animations", [&] { runServices(FrameStep::ANIMATIONS); });
-  if (window) runStep("drawing", [&] { window->draw(*root); });
+  if (window) runStep("drawing", [&] { draw(); });
   releaseRemovedObjects();
 }
 
 void App::advance(int ticks) {
   for (int i = 0; i < ticks; ++i) tick();
+}
+
+void App::restWhileSuspended() {
+  if (!window) return;
+  window->pollEvents(*this);
+  runStep("drawing", [&] { draw(); });
+}
+
+void App::draw() {
+  window->draw(*root);
+  ++drawCount;
 }
 
 int App::run(std::optional<std::uint64_t> maxTicks) {
@@ -133,8 +144,8 @@ int App::run(std::optional<std::uint64_t> maxTicks) {
   while (!exitRequested && (!maxTicks || ran < *maxTicks)) {
     if (suspended && window) {
       // The phone stops a suspended game: the clock stands still until focus comes back.
-      window->pollEvents(*this);
-      SDL_Delay(50);
+      restWhileSuspended();
+      SDL_Delay(SUSPENDED_REDRAW_MS);
       next = SDL_GetPerformanceCounter();
       continue;
     }

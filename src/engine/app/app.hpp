@@ -31,6 +31,8 @@ namespace engine {
 class Window;
 
 inline constexpr double TICK_MS = 1000.0 / 60.0;
+// How often a suspended window is drawn again.
+inline constexpr unsigned SUSPENDED_REDRAW_MS = 50;
 
 struct AppOptions {
   bool headless = true;
@@ -80,12 +82,17 @@ class App {
   // "system" events: applicationStart, applicationResume, applicationSuspend, applicationExit.
   void systemEvent(std::string_view type);
   bool isSuspended() const { return suspended; }
+  // One wait of the windowed loop while suspended: events are read and the last frame is drawn
+  // again (without a compositor a window passing over would leave its image), but no tick runs.
+  void restWhileSuspended();
+  std::uint64_t framesDrawn() const { return drawCount; }
 
   // The last drawn frame as PNG (windowed apps only).
   bool screenshot(const std::filesystem::path& file);
 
  private:
   void tick();
+  void draw();
   void runStep(const char* what, const std::function<void()>& step);
   void runServices(FrameStep step);
   void runPosted();
@@ -110,6 +117,7 @@ class App {
   std::uint64_t frameCount = 0;
   bool started = false;
   bool suspended = false;
+  std::uint64_t drawCount = 0;
   bool exitRequested = false;
 };
 

@@ -22,10 +22,10 @@ struct Alias {
 constexpr std::array ALIASES = {
     Alias{"Neuropol", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     Alias{"baveuse", "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
-    Alias{"DIN-Black", "/usr/share/fonts/truetype/liberation2/LiberationSansNarrow-Bold.ttf"},
+    Alias{"DIN-Black", "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf"},
     Alias{"Arial", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
-    Alias{"Impact", "/usr/share/fonts/truetype/liberation2/LiberationSansNarrow-Bold.ttf"},
-    Alias{"impact", "/usr/share/fonts/truetype/liberation2/LiberationSansNarrow-Bold.ttf"},
+    Alias{"Impact", "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf"},
+    Alias{"impact", "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf"},
 };
 
 std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {

@@ -24,7 +24,9 @@ DisplayObject* resolveObject(OwnerId id) {
 void dispatchContact(OwnerId selfId, OwnerId otherId, const char* phase, int selfElement,
                      int otherElement) {
   DisplayObject* self = resolveObject(selfId);
+  // An object switched off (or gone) hears nothing more: the contacts its switch ends included.
   if (!self) return;
+  if (const Body* body = Body::of(*self); body && !body->isActive()) return;
   Event event("collision");
   event.set("phase", phase).set("target", self).set("selfElement", selfElement);
   event.set("otherElement", otherElement);

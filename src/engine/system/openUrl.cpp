@@ -40,12 +40,14 @@ bool isOpenableUrl(std::string_view url) {
   return !host.empty() && host != "[]";
 }
 
-bool openUrl(std::string_view url) {
+bool openUrl(std::string_view url) { return openUrl(url, spawnDetached); }
+
+bool openUrl(std::string_view url, const Launcher& launch) {
   if (!isOpenableUrl(url)) {
     log::warn("open url: refused, only http and https addresses open");
     return false;
   }
-  return spawnDetached({"xdg-open", std::string(url)});
+  return launch({"xdg-open", std::string(url)});
 }
 
 }  // namespace engine::system

@@ -133,14 +133,15 @@ TEST_F(contacts, switchingOffOrRemovingABodyEndsItsContacts) {
   ballBody.setActive(false);
   EXPECT_FALSE(ballBody.isActive());
   app.advance(1);
-  ASSERT_EQ(ballSeen.size(), 2u);
-  EXPECT_EQ(ballSeen[1].phase, "ended");
-  EXPECT_EQ(zoneSeen.back().phase, "ended");
+  EXPECT_EQ(ballSeen.size(), 1u);  // a body switched off hears nothing, not even that end
+  ASSERT_EQ(zoneSeen.size(), 2u);
+  EXPECT_EQ(zoneSeen[1].phase, "ended");
+  EXPECT_EQ(zoneSeen[1].other, &ball);
 
   ballBody.setActive(true);
   app.advance(1);
-  ASSERT_EQ(ballSeen.size(), 3u);
-  EXPECT_EQ(ballSeen[2].phase, "began");
+  ASSERT_EQ(ballSeen.size(), 2u);
+  EXPECT_EQ(ballSeen[1].phase, "began");
 
   ball.removeFromParent();
   app.advance(1);
@@ -170,9 +171,16 @@ TEST_F(contacts, changesAskedForDuringTheStepLandAfterIt) {
     return false;
   });
 
+  std::vector<Contact> leftSeen, rightSeen;
+  recordContacts(left, leftSeen);
+  recordContacts(right, rightSeen);
   app.advance(1);
-  // Both contacts of the step were delivered before the changes ended them.
-  EXPECT_EQ(order, (std::vector<std::string>{"began", "began", "ended", "ended"}));
+  // The ball, off from its first contact on, hears no more; the sensors heard both phases.
+  EXPECT_EQ(order, (std::vector<std::string>{"began"}));
+  const auto& kept = left.isRetired() ? rightSeen : leftSeen;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].phase, "began");
+  EXPECT_EQ(kept[1].phase, "ended");
   ASSERT_NE(engine::Body::of(*late), nullptr);
   EXPECT_FALSE(ballBody.isActive());
 

@@ -17,7 +17,7 @@ void writeSheet(const TempResources& resources, const std::string& module, int t
       frames.push_back({{"name", spec.name + "-" + std::to_string(i)},
                         {"spriteColorRect", {{"x", 0}, {"y", 0}}},
                         {"textureRect", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 4}}},
-                        {"spriteSourceSize", {{"width", 4}, {"height", 4}}},
+                        {"spriteSourceSize", {{"width", spec.size}, {"height", spec.size}}},
                         {"spriteTrimmed", false}});
     }
     descriptor["sets"].push_back(
@@ -28,7 +28,7 @@ void writeSheet(const TempResources& resources, const std::string& module, int t
          {"loop", spec.loop},
          {"xReference", 0.5},
          {"yReference", 0.5},
-         {"spriteSourceSize", {{"width", 4}, {"height", 4}}},
+         {"spriteSourceSize", {{"width", spec.size}, {"height", spec.size}}},
          {"unscaledSpriteRect", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 4}}},
          {"skip", false},
          {"frames", frames}});

@@ -15,6 +15,7 @@ struct SetSpec {
   int loop = 1;
   int startFrame = 0;  // 0: the set plays its own frames
   int frameCount = 0;
+  int size = 4;  // of the untrimmed frames, which hold the 4x4 picture in their corner
 };
 
 // Writes res/<module path>.json and .png for a module such as "sprites.launcher".

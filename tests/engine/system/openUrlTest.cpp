@@ -40,8 +40,22 @@ TEST(openUrl, onlyHttpAndHttpsAddressesWithAHostOpen) {
 
 TEST(openUrl, aRefusedAddressStartsNothingAndLogsOneLine) {
   const testing_support::LogCapture log;
-  EXPECT_FALSE(engine::system::openUrl("javascript:alert(1)"));
-  EXPECT_EQ(log.captured().size(), 1u);
+  int launches = 0;
+  const engine::system::Launcher launch = [&](const std::vector<std::string>&) { return ++launches > 0; };
+  EXPECT_FALSE(engine::system::openUrl("javascript:alert(1)", launch));
+  EXPECT_FALSE(engine::system::openUrl("file:///etc/passwd", launch));
+  EXPECT_EQ(launches, 0);
+  EXPECT_EQ(log.captured().size(), 2u);
+}
+
+TEST(openUrl, theAddressIsTheOpenersOneArgumentWhateverItHolds) {
+  const std::string url = "https://example.com/a?q=$(reboot);x&y=`id`|z'\"";
+  std::vector<std::string> argv;
+  EXPECT_TRUE(engine::system::openUrl(url, [&](const std::vector<std::string>& given) {
+    argv = given;
+    return true;
+  }));
+  EXPECT_EQ(argv, (std::vector<std::string>{"xdg-open", url}));
 }
 
 TEST(spawnDetached, startsProgramsWithoutAShell) {

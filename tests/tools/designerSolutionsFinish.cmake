@@ -1,0 +1,43 @@
+# Plays every level of the built resource folder that has a designer's solution (ids W-L, not
+# the "-old" ones) through quorzel-levelcheck, once with the solution placed and once laid out
+# by an injected finger: each must finish with 1 to 3 stars both ways, every block in its place.
+file(GLOB files RELATIVE ${RES_DIR}/worlds ${RES_DIR}/worlds/*/*.json)
+set(levels "")
+foreach(file IN LISTS files)
+  # The id in the file name must be of the world of its folder.
+  if(NOT file MATCHES "^([1-4])/(([1-4])-[0-9]+)\\.json$" OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_3)
+    continue()
+  endif()
+  set(level ${CMAKE_MATCH_2})
+  file(READ ${RES_DIR}/worlds/${file} text)
+  string(JSON solution ERROR_VARIABLE missing GET "${text}" editorSolution)
+  if(missing OR solution STREQUAL "")
+    continue()
+  endif()
+  list(APPEND levels ${level})
+endforeach()
+if(NOT levels)
+  message(FATAL_ERROR "no level with a designer's solution under ${RES_DIR}/worlds")
+endif()
+
+foreach(mode IN ITEMS placed by-hand)
+  set(flags "")
+  if(mode STREQUAL "by-hand")
+    set(flags --by-hand)
+  endif()
+  execute_process(COMMAND ${LEVELCHECK} ${flags} ${levels} OUTPUT_VARIABLE results ERROR_VARIABLE warnings
+                  RESULT_VARIABLE status)
+  message("${mode}:\n${results}${warnings}")
+  # A win with a block left short of its place would not be the designer's solution.
+  if(warnings MATCHES "stopped at|does not pick|selects it for turning|no launch button")
+    message(FATAL_ERROR "a finger could not lay out a designer's solution")
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "quorzel-levelcheck ${flags} exited with ${status}")
+  endif()
+  foreach(level IN LISTS levels)
+    if(NOT results MATCHES "(^|\n)${level} finished=true score=[0-9]+ stars=[1-3] frames=[0-9]+\n")
+      message(FATAL_ERROR "${level} is not won by its designer's solution (${mode})")
+    endif()
+  endforeach()
+endforeach()

@@ -242,6 +242,14 @@ void DatabaseHelper::setOrUpdateSolution(std::string_view levelId, std::string_v
   }
 }
 
+bool DatabaseHelper::saveBestRun(std::string_view levelId, std::string_view blockPositions, double score,
+                                 int stars) {
+  const std::string time = timestamp();
+  return storage.bulkPut({{solutionKey(levelId), blockPositions, SYNC_STATE_TO_SYNC, time},
+                          {scoreKey(levelId), score, SYNC_STATE_TO_SYNC, time},
+                          {starsKey(levelId), stars, SYNC_STATE_TO_SYNC, time}});
+}
+
 void DatabaseHelper::persistHighScore(std::string_view levelId, double score, int stars) {
   const std::string time = timestamp();
   storage.addData(scoreKey(levelId), score, SYNC_STATE_TO_SYNC, time);

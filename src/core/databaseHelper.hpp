@@ -109,6 +109,9 @@ class DatabaseHelper : public engine::Owner {
   std::optional<std::string> getNbStars(std::string_view levelId) const;
   std::optional<std::string> getHighScore(std::string_view levelId) const;
   void setOrUpdateSolution(std::string_view levelId, std::string_view blockPositions);
+  // A new best run (arrangement, score and stars), pending for the score service, written in one
+  // transaction over whatever the level held; false, with a log line, when nothing was written.
+  bool saveBestRun(std::string_view levelId, std::string_view blockPositions, double score, int stars);
   void persistHighScore(std::string_view levelId, double score, int stars);
   void updateHightScore(std::string_view levelId, double score, int stars);
   void deleteEveryThingLevel(std::string_view levelId);

@@ -141,10 +141,7 @@ void GameController::onAnimationEnded(const engine::Event& frame) {
   const std::string positions = level.getSerializedBlockPosition();
   showEndLevelDialog(stars, positions);
   if (!bestScore || *bestScore < tryScore) {
-    context.databaseHelper.setOrUpdateSolution(levelId, positions);
-    if (!bestScore) context.databaseHelper.persistHighScore(levelId, tryScore, stars);
-    else context.databaseHelper.updateHightScore(levelId, tryScore, stars);
-    bestScore = tryScore;
+    if (context.databaseHelper.saveBestRun(levelId, positions, tryScore, stars)) bestScore = tryScore;
   }
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace game {
@@ -13,6 +15,13 @@ namespace {
 using engine::sql::Value;
 
 constexpr std::string_view NULL_TIMESTAMP = "NULL";
+constexpr std::string_view UPSERT =
+    "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
+    "synchronisationState = excluded.synchronisationState, timestamp = excluded.timestamp";
+
+const std::string WORLD_SEED = std::string(GameConfiguration::WORLD_LOCKED_ID_PREFIX) + "1";
+const std::string LEVEL_SEED = std::string(GameConfiguration::LEVEL_LOCKED_ID_PREFIX) + "1-1";
 
 Value text(std::string_view value) { return std::string(value); }
 
@@ -81,12 +90,38 @@ bool KeyValueStorage::inTransaction(std::string_view what, Write write) {
   return true;
 }
 
+bool KeyValueStorage::holdsMoreThanTheSeeds() const {
+  const auto rows = customRequest("SELECT 1 FROM storage WHERE key NOT IN (?, ?, ?) LIMIT 1",
+                                  {text(WORLD_SEED), text(LEVEL_SEED), text(GameConfiguration::VERSION_DB_KEY)});
+  return !rows || !rows->values.empty();
+}
+
+// The copy goes to a temporary name first, so a failed copy never replaces an older one.
+bool KeyValueStorage::keepCopyBeforeWipe(std::string_view why) const {
+  const auto backup = std::filesystem::path(file.string() + ".bak");
+  const auto partial = std::filesystem::path(file.string() + ".bak.partial");
+  std::error_code error;
+  std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::rename(partial, backup, error);
+  if (error) {
+    std::filesystem::remove(partial, error);
+    engine::log::error("storage: {} has {}, but cannot be copied to {}: {}; kept as it is", file.string(), why,
+                       backup.string(), error.message());
+    return false;
+  }
+  engine::log::warn("storage: {} has {}; copied to {}, then started afresh", file.string(), why, backup.string());
+  return true;
+}
+
+bool KeyValueStorage::seed() {
+  return inTransaction("seeding", [this] { return createAndSeed(); });
+}
+
 bool KeyValueStorage::createAndSeed() {
   return run("CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
              "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)",
              {}) &&
-         addData(std::string(GameConfiguration::WORLD_LOCKED_ID_PREFIX) + "1", false) &&
-         addData(std::string(GameConfiguration::LEVEL_LOCKED_ID_PREFIX) + "1-1", false);
+         addData(WORLD_SEED, false) && addData(LEVEL_SEED, false);
 }
 
 bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
@@ -96,7 +131,19 @@ bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
     return false;
   }
   database = std::move(*opened);
-  return createAndSeed();
+  file = documentsFolder / SAVE_FILE_NAME;
+  return seed();
+}
+
+bool KeyValueStorage::openReadOnly(const std::filesystem::path& documentsFolder) {
+  auto opened = engine::sql::Database::open(documentsFolder / SAVE_FILE_NAME, engine::sql::OpenMode::READ_ONLY);
+  if (!opened) {
+    engine::log::error("storage: {}", opened.error());
+    return false;
+  }
+  database = std::move(*opened);
+  file = documentsFolder / SAVE_FILE_NAME;
+  return true;
 }
 
 void KeyValueStorage::checkDBVersion() {
@@ -112,12 +159,16 @@ void KeyValueStorage::checkDBVersion() {
     }
   }
   if (version == CURRENT_DB_VERSION) return;
+  const std::string why = !stored ? "no version" : version < 0 ? "an unreadable version" : fmt::format("version {}", version);
+  if (holdsMoreThanTheSeeds() && !keepCopyBeforeWipe(why)) return;
   engine::Event event("migrateDB");
   event.set("sourceVersion", version).set("destinationVersion", CURRENT_DB_VERSION);
   runtime.dispatch(event);
 }
 
-bool KeyValueStorage::cleanDB() { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); }
+bool KeyValueStorage::cleanDB() {
+  return inTransaction("wiping", [this] { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); });
+}
 
 bool KeyValueStorage::addData(std::string_view key, const StorageValue& value, int state,
                               std::optional<std::string_view> timestamp) {
@@ -133,11 +184,8 @@ bool KeyValueStorage::updateData(std::string_view key, const StorageValue& value
 }
 
 bool KeyValueStorage::addOrUpdateData(std::string_view key, const StorageValue& value) {
-  return run("INSERT INTO storage (key, value, synchronisationState, timestamp) "
-             "VALUES (?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
-             "synchronisationState = excluded.synchronisationState, timestamp = excluded.timestamp",
-             {text(key), value.asText(), std::int64_t{SYNC_STATE_NEVER_SYNC},
-              std::string(NULL_TIMESTAMP)});
+  return run(UPSERT, {text(key), value.asText(), std::int64_t{SYNC_STATE_NEVER_SYNC},
+                      std::string(NULL_TIMESTAMP)});
 }
 
 std::optional<std::string> KeyValueStorage::getData(std::string_view key) const {
@@ -217,6 +265,18 @@ bool KeyValueStorage::bulkUpdate(const std::vector<BatchRow>& rows) {
               : run("UPDATE storage SET value = ?, synchronisationState = ? WHERE key = ?",
                     {row.value.asText(), state, text(row.key)});
       if (!ran) return false;
+    }
+    return true;
+  });
+}
+
+bool KeyValueStorage::bulkPut(const std::vector<BatchRow>& rows) {
+  return inTransaction("batch write", [&] {
+    for (const auto& row : rows) {
+      if (!run(UPSERT, {text(row.key), row.value.asText(), std::int64_t{row.state.value_or(SYNC_STATE_TO_SYNC)},
+                        row.timestamp.value_or(std::string(NULL_TIMESTAMP))})) {
+        return false;
+      }
     }
     return true;
   });

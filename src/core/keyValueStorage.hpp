@@ -63,11 +63,16 @@ class KeyValueStorage {
 
   // Opens (creating it 0600) "data.db" in the folder, creates the table and inserts the seeds.
   bool initDb(const std::filesystem::path& documentsFolder);
+  // Opens the folder's existing "data.db" so that nothing can change it: no file is made, no
+  // table or seed is added, and every write fails.
+  bool openReadOnly(const std::filesystem::path& documentsFolder);
   bool isOpen() const { return database.has_value(); }
   // Dispatches "migrateDB" {sourceVersion, destinationVersion} when the stored version is
-  // absent, unreadable or lower than the program's; a higher one is kept and logged.
+  // absent, unreadable or lower than the program's; a higher one is kept and logged. A file that
+  // holds more than the seeds is first copied to "data.db.bak" beside it, with one log line; when
+  // the copy fails it is kept as it is.
   void checkDBVersion();
-  // Drops the table and seeds it again.
+  // Drops the table and seeds it again, in one transaction.
   bool cleanDB();
 
   // Insert-only: an existing row keeps its value, state and timestamp.
@@ -96,6 +101,9 @@ class KeyValueStorage {
   // All rows or none; keys without a row are passed over. Default state -1; the timestamp
   // changes only where one is given.
   bool bulkUpdate(const std::vector<BatchRow>& rows);
+  // All rows or none; each row is inserted, or replaces the value, state and timestamp of the
+  // row of its key. Default state 0 (to sync).
+  bool bulkPut(const std::vector<BatchRow>& rows);
   bool setSyncState(int state, const std::vector<std::string>& keys);
 
   // A read query the caller composes; values that vary go in as bound `?` values.
@@ -105,15 +113,19 @@ class KeyValueStorage {
 
  private:
   bool createAndSeed();
+  bool seed();
   std::optional<engine::sql::Statement> prepare(std::string_view sql,
                                                 const std::vector<engine::sql::Value>& values) const;
   bool run(std::string_view sql, const std::vector<engine::sql::Value>& values) const;
   bool hasRow(std::string_view key) const;
+  bool holdsMoreThanTheSeeds() const;
+  bool keepCopyBeforeWipe(std::string_view why) const;
   template <class Write>
   bool inTransaction(std::string_view what, Write write);
 
   engine::EventDispatcher& runtime;
   mutable std::optional<engine::sql::Database> database;
+  std::filesystem::path file;
 };
 
 }  // namespace game

@@ -72,12 +72,14 @@ bool LevelLoader::loadLevel(std::string_view moduleName, engine::Group& group,
   auto next = std::make_shared<const LevelData>(std::move(*read));
   current = next;
   freeRessources(next.get());
-  if (!build(*next, group)) {
-    engine::log::error("level {}: not built, freed what was built", moduleName);
+  const auto missedSheets = context.spriteLoader.missedSheets();
+  if (!build(*next, group) || context.spriteLoader.missedSheets() != missedSheets) {
+    engine::log::error("level refused: {}: not built, freed what was built", moduleName);
     if (auto* background = state->background.get()) context.tools.destroyObject(*background);
     state->background.reset();
     state->backgroundImage.clear();
     freeObjects();
+    current.reset();
     return false;
   }
   if (positions) setBlockPosition(*positions);

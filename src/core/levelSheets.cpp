@@ -21,7 +21,8 @@ bool sheetExists(const std::string& sheetName) {
 
 engine::Result<> checkObject(const nlohmann::json& object, const std::string& path, SpriteLoader& sprites) {
   const auto sheet = object.find("spriteSheetName");
-  if (sheet == object.end() || !sheet->is_string()) return {};
+  if (sheet == object.end()) return {};
+  if (!sheet->is_string()) return engine::Error{fmt::format("{}.spriteSheetName: is not a text", path)};
   const std::string sheetName = sheet->get<std::string>();
   if (!sheetExists(sheetName)) {
     return engine::Error{fmt::format("{}.spriteSheetName: no sprite sheet '{}'", path, sheetName)};
@@ -53,8 +54,26 @@ engine::Result<> walk(const nlohmann::json& node, const std::string& path, Sprit
   return {};
 }
 
+// The killer laser's beams are always sprites.
+engine::Result<> checkLaserSheets(const nlohmann::json& tree) {
+  const auto laser = tree.find("killerLaser");
+  if (laser == tree.end() || !laser->is_array()) return {};
+  for (std::size_t i = 0; i < laser->size(); ++i) {
+    const auto& beam = (*laser)[i];
+    if (!beam.is_object() || !beam.contains("spriteSheetName")) {
+      return engine::Error{fmt::format("killerLaser[{}].spriteSheetName: is required", i + 1)};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-engine::Result<> checkLevelSheets(const nlohmann::json& tree, SpriteLoader& sprites) { return walk(tree, "", sprites); }
+engine::Result<> checkLevelSheets(const nlohmann::json& tree, SpriteLoader& sprites) {
+  if (tree.is_object()) {
+    if (auto beams = checkLaserSheets(tree); !beams) return beams;
+  }
+  return walk(tree, "", sprites);
+}
 
 }  // namespace game

@@ -1,6 +1,5 @@
 // The sprite sheets and animation sets a level names, checked before anything of it is built:
-// the sprite cache ends the program on a sheet that does not exist, and an unknown set would
-// leave its object blank.
+// a sheet that does not exist or an unknown set would leave its object blank.
 #pragma once
 
 #include "engine/core/result.hpp"
@@ -12,7 +11,8 @@ namespace game {
 class SpriteLoader;
 
 // Every "spriteSheetName" of the tree must name a sheet, and the "idleAnimationName" and
-// "appearAnimationName" beside it sets of that sheet. The sheets found stay cached.
+// "appearAnimationName" beside it sets of that sheet; every beam of "killerLaser" must name
+// one. The sheets found stay cached.
 engine::Result<> checkLevelSheets(const nlohmann::json& tree, SpriteLoader& sprites);
 
 }  // namespace game

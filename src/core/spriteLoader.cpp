@@ -2,14 +2,15 @@
 
 #include "engine/core/log.hpp"
 
-#include <cstdlib>
 
 namespace game {
 
 engine::SpriteFactory& SpriteLoader::getSpriteFact(std::string_view sheetName) {
   if (auto* factory = findSpriteFact(sheetName)) return *factory;
   engine::log::error("newFactory returned nil, wrong spritename ? {}", sheetName);
-  std::exit(EXIT_FAILURE);
+  ++misses;
+  if (!blank) blank = engine::SpriteFactory::blank();
+  return *blank;
 }
 
 engine::SpriteFactory* SpriteLoader::findSpriteFact(std::string_view sheetName) {

@@ -7,6 +7,7 @@
 #include "engine/events/dispatcher.hpp"
 #include "engine/sprite/spriteFactory.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +22,8 @@ class SpriteLoader {
 
   explicit SpriteLoader(engine::EventDispatcher& runtime) : runtime(runtime) {}
 
-  // A name without a sheet module is a fault of the game's data: the program ends.
+  // A name without a loadable sheet is a fault of the data, which never ends the program: one log
+  // line, a blank factory whose sprites show nothing, and one more missed sheet.
   engine::SpriteFactory& getSpriteFact(std::string_view sheetName);
   // The same, but null (the sheet module logged why) when the sheet cannot be loaded.
   engine::SpriteFactory* findSpriteFact(std::string_view sheetName);
@@ -31,11 +33,15 @@ class SpriteLoader {
   void clearDisposeHandler() { disposeHandler = nullptr; }
 
   bool isCached(std::string_view sheetName) const { return sprites.contains(sheetName); }
+  // How many times getSpriteFact had no sheet to give; a level built meanwhile is refused.
+  std::size_t missedSheets() const { return misses; }
 
  private:
   engine::EventDispatcher& runtime;
   std::map<std::string, std::unique_ptr<engine::SpriteFactory>, std::less<>> sprites;
   DisposeHandler disposeHandler;
+  std::unique_ptr<engine::SpriteFactory> blank;
+  std::size_t misses = 0;
 };
 
 }  // namespace game

@@ -54,7 +54,10 @@ TEST(buildSettings, theDeveloperSwitchIsZeroOneOrTwo) {
 
 TEST(buildSettings, scramblerKeyText) {
   EXPECT_EQ(game::parseScramblerKey("1,2,3,4,5"), (game::ScramblerKey{1, 2, 3, 4, 5}));
-  for (const char* bad : {"", "1,2,3,4", "1,2,3,4,5,6", "1,2,x,4,5", "1,2,3,4,", "1,,3,4,5"}) {
+  EXPECT_EQ(game::parseScramblerKey("-2147483648,2147483647,0,-1,5"),
+            (game::ScramblerKey{-2147483647 - 1, 2147483647, 0, -1, 5}));
+  for (const char* bad : {"", "1,2,3,4", "1,2,3,4,5,6", "1,2,x,4,5", "1,2,3,4,", "1,,3,4,5",
+                          "-2147483649,2,3,4,5", "1,2,3,4,2147483648", "1,2,3,4,1e3", "1,2,3,4, 5"}) {
     EXPECT_EQ(game::parseScramblerKey(bad), std::nullopt) << bad;
   }
 }

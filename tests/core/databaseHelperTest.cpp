@@ -1,12 +1,16 @@
 #include "core/databaseHelper.hpp"
 
 #include "engine/events/dispatcher.hpp"
+#include "support/killedChild.hpp"
+#include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <limits>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -80,6 +84,35 @@ TEST_F(databaseHelper, migrationOfAnOldFile) {
       EXPECT_EQ(storage->getData("db-version"), *c.version);  // a newer file is kept as it is
     }
   }
+}
+
+// A wipe for a missing or unreadable version says so in one line and keeps the old file beside.
+TEST_F(databaseHelper, aWipedSaveIsCopiedBesideFirst) {
+  const auto backup = folder.path() / "data.db.bak";
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "a fresh install has nothing to keep";
+  for (const std::optional<const char*> version : {std::optional<const char*>{}, {""}, {"garbage"}, {"0"}}) {
+    SCOPED_TRACE(version.value_or("none"));
+    storage->deleteKey("db-version");
+    if (version) storage->addData("db-version", *version);
+    helper->unlockLevel("1-5");
+    testing_support::LogCapture log;
+    restart();
+    EXPECT_FALSE(helper->isLevelUnlocked("1-5"));
+    ASSERT_EQ(log.captured().size(), 1u);
+    EXPECT_NE(log.captured()[0].find((folder.path() / "data.db").string()), std::string::npos) << log.captured()[0];
+    EXPECT_NE(log.captured()[0].find(backup.string()), std::string::npos) << log.captured()[0];
+    KeyValueStorage kept{runtime};
+    testing_support::TempFolder keptFolder;
+    std::filesystem::copy_file(backup, keptFolder.path() / "data.db");
+    ASSERT_TRUE(kept.initDb(keptFolder.path()));
+    EXPECT_EQ(kept.getData("level-isLocked-1-5"), "false");
+    EXPECT_EQ(kept.getData("db-version"), version ? std::optional<std::string>(*version) : std::nullopt);
+    std::filesystem::remove(backup);
+  }
+  testing_support::LogCapture log;
+  restart();
+  EXPECT_TRUE(log.captured().empty()) << "a versioned save is kept as it is";
+  EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
 TEST_F(databaseHelper, unlocksAreInsertOnly) {
@@ -322,6 +355,36 @@ TEST_F(databaseHelper, shareRewardsStopAtTheCatalogueEnd) {
     EXPECT_TRUE(helper->hasUnlockedLevels(c.count));
     EXPECT_FALSE(helper->hasUnlockedLevels(c.count == 5 ? 10 : 5));
   }
+}
+
+// A best run is one write: a process killed at any moment of it leaves the old best or the new
+// one, never a new score with old stars or another run's solution.
+TEST_F(databaseHelper, aKilledBestRunWriteLeavesTheOldOrTheNewRunWhole) {
+  helper->saveBestRun("1-3", "run-0", 0, 0);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  for (int kill = 0; kill < 40; ++kill) {
+    engine::EventDispatcher childRuntime;
+    KeyValueStorage childStorage{childRuntime};
+    DatabaseHelper writer{childStorage, childRuntime, clock};
+    ASSERT_TRUE(testing_support::killWhileWorking(
+        [&] {
+          if (!writer.open(folder.path())) ::_exit(2);
+        },
+        [&] {
+          for (int run = 1;; ++run) writer.saveBestRun("1-3", "run-" + std::to_string(run), run, run % 4);
+        },
+        std::chrono::microseconds(delayUs(random))));
+
+    restart();
+    const auto score = helper->getHighScore("1-3");
+    ASSERT_TRUE(score);
+    EXPECT_EQ(helper->getNbStars("1-3"), std::to_string(std::stoi(*score) % 4)) << *score;
+    EXPECT_EQ(helper->getLevelSolution("1-3"), "run-" + *score);
+  }
+  const auto check = storage->customRequest("PRAGMA integrity_check", {});
+  ASSERT_TRUE(check);
+  EXPECT_EQ(std::get<std::string>(check->values.front().front()), "ok");
 }
 
 }  // namespace

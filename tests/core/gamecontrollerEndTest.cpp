@@ -156,6 +156,22 @@ TEST(gamecontrollerEndRuns, onlyABetterScoreIsStored) {
   }
 }
 
+// A stored best that reads as no number is no best: the next win replaces the whole run.
+TEST(gamecontrollerEndRuns, anUnreadableBestIsReplacedByTheNextWin) {
+  const double s = finishScore();
+  for (const char* stored : {"abc", "", "NaN", "1e999", "nil"}) {
+    ControllerFixture run;
+    run.context.keyValueStorage.addData("level-score-1-1", stored);
+    run.context.keyValueStorage.addData("level-nbStar-1-1", "x");
+    run.context.databaseHelper.setOrUpdateSolution("1-1", "id:1;x:8;y:8");
+    ASSERT_TRUE(playFinish(run));
+    const int stars = run.controller.endLevelDialog().infos()->stars;
+    EXPECT_EQ(run.context.databaseHelper.getHighScore("1-1"), formatNumber(s)) << stored;
+    EXPECT_EQ(run.context.databaseHelper.getNbStars("1-1"), std::to_string(stars)) << stored;
+    EXPECT_EQ(run.context.databaseHelper.getLevelSolution("1-1"), run.level.getSerializedBlockPosition()) << stored;
+  }
+}
+
 TEST_F(gamecontrollerEnd, theLastLevelOfAWorldOpensTheNextWorld) {
   writeLevel(1, "1-25", readLevel("1-1"));
   openLevel("1-25");

@@ -1,13 +1,16 @@
 #include "core/keyValueStorage.hpp"
 
 #include "engine/events/dispatcher.hpp"
+#include "support/killedChild.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -176,31 +179,37 @@ TEST_F(keyValueStorage, anExistingFileKeepsItsRows) {
   EXPECT_EQ(reopened.getDatas("%").size(), 3u);
 }
 
+// Another process holding the save file's lock for a moment: start-up and writes wait for it.
+TEST_F(keyValueStorage, aLockHeldForAMomentIsWaitedFor) {
+  auto holder = engine::sql::Database::open(folder.path() / "docs" / "data.db");
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(holder->exec("BEGIN EXCLUSIVE"));
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(holder->exec("COMMIT"));
+  });
+  KeyValueStorage second{runtime};
+  const bool opened = second.initDb(folder.path() / "docs");
+  const bool written = opened && second.addData("written", "yes");
+  release.join();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(storage.getData("written"), "yes");
+}
+
 // A process killed while it writes a batch leaves all of the batch or none of it.
 TEST_F(keyValueStorage, aKilledBatchWriteLeavesAllOrNothing) {
   constexpr int ROWS = 20000;
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    engine::EventDispatcher childRuntime;
-    KeyValueStorage writer{childRuntime};
-    if (!writer.initDb(folder.path() / "docs")) ::_exit(2);
-    std::vector<BatchRow> rows;
-    for (int i = 0; i < ROWS; ++i) rows.push_back({"batch-" + std::to_string(i), i});
-    const char go = 1;
-    if (::write(ready[1], &go, 1) != 1) ::_exit(3);
-    writer.bulkInsert(rows);
-    for (;;) ::pause();  // wait for the kill wherever it lands
-  }
-  ::close(ready[1]);
-  char go = 0;
-  ASSERT_EQ(::read(ready[0], &go, 1), 1);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(ready[0]);
+  std::optional<KeyValueStorage> writer;
+  engine::EventDispatcher childRuntime;
+  std::vector<BatchRow> rows;
+  ASSERT_TRUE(testing_support::killWhileWorking(
+      [&] {
+        writer.emplace(childRuntime);
+        if (!writer->initDb(folder.path() / "docs")) ::_exit(2);
+        for (int i = 0; i < ROWS; ++i) rows.push_back({"batch-" + std::to_string(i), i});
+      },
+      [&] { writer->bulkInsert(rows); }));
 
   KeyValueStorage reader{runtime};
   ASSERT_TRUE(reader.initDb(folder.path() / "docs"));

@@ -210,6 +210,11 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
                             {"idleAnimationName", "item"}, {"appearAnimationName", "nothing"}};
   json noTriggerable = testing_support::minimalLevel(32, 32, 10, 15);
   noTriggerable["triggerables"] = {{{"logicFile", "triggerables.nothing"}}};
+  json noLaserSheet = testing_support::minimalLevel(32, 32, 10, 15);
+  noLaserSheet["killerLaser"] = {{{"x", 10}, {"y", 800}}};
+  json numberSheet = testing_support::minimalLevel(32, 32, 10, 15);
+  numberSheet["tileMap"][1][2] = 1;
+  numberSheet["tileConfig"][0] = {{"logicFile", "blocks.block"}, {"spriteSheetName", 5}};
   json badZone = testing_support::minimalLevel(32, 32, 10, 15);
   badZone["scoreCoefficients"][1] = {1, 2};
   const auto withLife = [](json life) {
@@ -234,11 +239,15 @@ TEST_F(levelLoader, refusesBadLevelsAndKeepsThePreviousOne) {
       {"bad-trigger", noTriggerable.dump(), "triggerables[1].logicFile: no code body 'triggerables.nothing' was found."},
       {"bad-zone", badZone.dump(), "worlds.1.bad-zone: scoreCoefficients[2]"},
       {"bad-sheet", noSheet.dump(), "worlds.1.bad-sheet: tileConfig[1].spriteSheetName: no sprite sheet 'sprites.nothing'"},
+      {"bad-laser", noLaserSheet.dump(), "worlds.1.bad-laser: killerLaser[1].spriteSheetName: is required"},
+      {"number-sheet", numberSheet.dump(), "worlds.1.number-sheet: tileConfig[1].spriteSheetName: is not a text"},
       {"bad-set", noSet.dump(), "tileConfig[1].appearAnimationName: sheet 'sprites.item' has no set 'nothing'"},
       {"zero-life", withLife(0).dump(), "worlds.1.zero-life: tileConfig[1].life: needs a whole number from 1"},
       {"half-life", withLife(1.5).dump(), "worlds.1.half-life: tileConfig[1].life"},
       {"text-life", withLife("3").dump(), "worlds.1.text-life: tileConfig[1].life"},
       {"bad-json", "{\"tileSize\": ", "bad-json"},
+      {"bad-number", "{\"tileSize\": {\"w\": 1e400}}", "bad-number.json: malformed JSON: a number too large"},
+      {"too-deep", std::string(20000, '[') + std::string(20000, ']'), "too-deep.json: malformed JSON: nested deeper"},
       {"missing", "", "no code body 'worlds.1.missing' was found."},
   };
   for (const auto& c : cases) {
@@ -327,6 +336,27 @@ TEST_F(levelLoader, aBuildThatFailsHalfWayLeavesNothingOfTheLevel) {
   EXPECT_EQ(loader.getDrawableById("launch"), nullptr);
   // What remains in the group is the launcher and its blast.
   EXPECT_EQ(levelGroup.numChildren(), 2u);
+  ASSERT_TRUE(load("1-1"));
+  EXPECT_NE(loader.getTile(1, 2), nullptr);
+}
+
+// Kinds that always draw a sprite find the missing sheet only as they are built: the level is
+// refused then, and nothing of it, nor its definition, stays.
+TEST_F(levelLoader, aKindWithoutItsSheetIsRefusedAsItIsBuilt) {
+  ASSERT_TRUE(load("1-1"));
+  json level = testing_support::minimalLevel(32, 32, 10, 15);
+  level["tileMap"][1][2] = 1;
+  level["tileConfig"][0] = {{"logicFile", "blocks.animatedBlock"}, {"width", 32}, {"height", 32}};
+  level["triggerables"] = {{{"logicFile", "triggerables.eyes"}}};
+  writeLevel(1, "unsheeted", level);
+  testing_support::LogCapture log;
+  EXPECT_FALSE(load("unsheeted"));
+  EXPECT_EQ(log.countContaining("worlds.1.unsheeted"), 1u);
+  EXPECT_EQ(loader.definition(), nullptr);
+  EXPECT_EQ(loader.getConfiguration(), nullptr);
+  EXPECT_EQ(loader.getTile(1, 2), nullptr);
+  EXPECT_EQ(loader.getFooter(), nullptr);
+  EXPECT_EQ(levelGroup.numChildren(), 2u) << "the launcher and its blast";
   ASSERT_TRUE(load("1-1"));
   EXPECT_NE(loader.getTile(1, 2), nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using game::crypt;
@@ -25,6 +27,20 @@ TEST(scrambler, shiftsWrapInsideThePrintableRange) {
   EXPECT_EQ(crypt("abcd", {0, 0, 0, 0, 0}), "abcd");
   EXPECT_EQ(crypt("}", {0, 3, 0, 0, 0}), "!");  // 125 + 3 passes 126 and goes on from 32
   EXPECT_EQ(crypt("abcXYZ", {0, 0, 0, 0, 3}, true), "abc");
+}
+
+// Key parts come from a settings file: any whole number, the extremes included, round-trips.
+TEST(scrambler, extremeKeyPartsRoundTrip) {
+  constexpr int LOWEST = std::numeric_limits<int>::min();
+  constexpr int HIGHEST = std::numeric_limits<int>::max();
+  const std::string text = "Az09 ~!";
+  for (const game::ScramblerKey& key : {game::ScramblerKey{LOWEST, LOWEST, LOWEST, LOWEST, 0},
+                                        game::ScramblerKey{HIGHEST, LOWEST, -1, 95, 2},
+                                        game::ScramblerKey{-95, -94, LOWEST + 1, HIGHEST - 1, LOWEST}}) {
+    EXPECT_EQ(crypt(crypt(text, key), key, true), text) << key[0] << "," << key[1] << "," << key[4];
+  }
+  // A huge padding only cuts the text when unscrambling.
+  EXPECT_EQ(crypt("abc", {0, 0, 0, 0, HIGHEST}, true), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/sprite/sheetFixture.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,26 @@ TEST_F(spriteLoader, aReleasedSheetStaysWithTheSpritesDrawingIt) {
   EXPECT_NE(sprite.shownFrame(), nullptr);
 }
 
-using spriteLoaderDeathTest = spriteLoader;
-TEST_F(spriteLoaderDeathTest, aMissingSheetEndsTheProgram) {
-  EXPECT_DEATH(loader.getSpriteFact("sprites.nothing"), "newFactory returned nil, wrong spritename \\? ");
+// Data never ends the program: a name without a sheet gives sprites that show nothing, is not
+// cached, and counts as a miss for the level loader to refuse its level.
+TEST_F(spriteLoader, aMissingSheetGivesABlankFactoryAndCountsAMiss) {
+  for (const char* name : {"sprites.nothing", "", "../etc", "sprites..ball"}) {
+    SCOPED_TRACE(name);
+    const auto missed = loader.missedSheets();
+    testing_support::LogCapture log;
+    auto& sprite = app.stage().scenes().add(loader.getSpriteFact(name).newSpriteGroup());
+    sprite.play("idle");
+    app.advance(2);
+    EXPECT_EQ(sprite.shownFrame(), nullptr);
+    EXPECT_EQ(loader.missedSheets(), missed + 1);
+    EXPECT_FALSE(loader.isCached(name));
+    EXPECT_EQ(log.countContaining("newFactory returned nil, wrong spritename ? " + std::string(name)), 1u);
+    sprite.removeFromParent();
+  }
+  EXPECT_EQ(&loader.getSpriteFact("sprites.nothing"), &loader.getSpriteFact("sprites.other"));
+  loader.getSpriteFact("sprites.ball");
+  EXPECT_TRUE(loader.isCached("sprites.ball"));
+  EXPECT_EQ(loader.missedSheets(), 6u);
 }
 
 }  // namespace

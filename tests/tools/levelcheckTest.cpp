@@ -2,6 +2,10 @@
 #include "core/simpleTable.hpp"
 #include "buildPaths.hpp"
 
+#include "core/databaseHelper.hpp"
+#include "core/keyValueStorage.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "engine/files/folders.hpp"
 #include "engine/sprite/sheetFixture.hpp"
 #include "support/tempResources.hpp"
 
@@ -10,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -83,6 +88,14 @@ TEST_F(levelcheck, theFrameBudgetStopsAPlay) {
 TEST_F(levelcheck, aLevelThatCannotBeLoadedIsReported) {
   resources.write("worlds/1/1-6.json", "{");
   EXPECT_FALSE(::levelcheck::runLevel("1-6", options()).loaded);
+  nlohmann::json beamWithoutSheet = level("1-2");
+  beamWithoutSheet["killerLaser"] = {{{"y", 800}}};
+  resources.write("worlds/1/1-8.json", beamWithoutSheet.dump());
+  EXPECT_FALSE(::levelcheck::runLevel("1-8", options()).loaded);
+  nlohmann::json eyesWithoutSheet = level("1-2");
+  eyesWithoutSheet["triggerables"] = {{{"logicFile", "triggerables.eyes"}}};
+  resources.write("worlds/1/1-9.json", eyesWithoutSheet.dump());
+  EXPECT_FALSE(::levelcheck::runLevel("1-9", options()).loaded);
   EXPECT_FALSE(::levelcheck::runLevel("1-7", options()).loaded) << "no such module";
 }
 
@@ -102,6 +115,53 @@ TEST_F(levelcheck, aGivenArrangementIsLaidOut) {
   run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:200;y:216"};
   EXPECT_TRUE(::levelcheck::runLevel("1-1", run).loaded);
 }
+
+std::string contentOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The player's save is only read: never created, never migrated, never written.
+TEST_F(levelcheck, thePlayersSaveIsOnlyRead) {
+  testing_support::TempFolder documents;
+  engine::files::setDocumentsFolder(documents.path() / "absent");
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(documents.path() / "absent")) << "no folder was made";
+  engine::files::setDocumentsFolder(documents.path());
+  const auto save = documents.path() / "data.db";
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(save)) << "no save file was made";
+  {
+    // Without a version the game would wipe it at start.
+    engine::EventDispatcher runtime;
+    game::KeyValueStorage player{runtime};
+    ASSERT_TRUE(player.initDb(documents.path()));
+    ASSERT_TRUE(player.addData(game::DatabaseHelper::solutionKey("1-1"), "id:1;x:200;y:216"));
+  }
+  const std::string before = contentOf(save);
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-1"), "id:1;x:200;y:216");
+  EXPECT_EQ(::levelcheck::storedPlayerSolution("1-2"), std::nullopt);
+  EXPECT_EQ(contentOf(save), before);
+  EXPECT_FALSE(std::filesystem::exists(documents.path() / "data.db.bak"));
+  engine::files::setDocumentsFolder({});
+}
+
+// A run on a copy of a save seeded once plays exactly as a run on a save of its own.
+TEST_F(levelcheck, aCopiedSeedSavePlaysAsAFreshOne) {
+  testing_support::TempFolder seed;
+  ASSERT_TRUE(::levelcheck::seedScratchSave(seed.path()));
+  for (const char* levelId : {"1-1", "1-2"}) {
+    const auto fresh = ::levelcheck::runLevel(levelId, options());
+    testing_support::TempFolder copied;
+    ASSERT_TRUE(::levelcheck::startFromSeed(seed.path(), copied.path() / "run"));
+    auto run = options();
+    run.scratchFolder = copied.path() / "run";
+    const auto fromSeed = ::levelcheck::runLevel(levelId, run);
+    ASSERT_TRUE(fromSeed.loaded);
+    EXPECT_EQ(::levelcheck::formatResult(levelId, fromSeed), ::levelcheck::formatResult(levelId, fresh));
+  }
+}
+
 
 // Test level 1-1: square blocks (tile 1) at (80, 48), above the drag area, and at (48, 240); a
 // fixed block at (144, 208); a rotatable triangle (tile 3) at (176, 304).

@@ -3,9 +3,13 @@
 #include "byHand.hpp"
 
 #include "core/context.hpp"
+#include "core/databaseHelper.hpp"
+#include "core/keyValueStorage.hpp"
 #include "core/levelIds.hpp"
 #include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "engine/files/folders.hpp"
 #include "engine/scene/scene.hpp"
 
 #include <fmt/format.h>
@@ -100,11 +104,33 @@ std::filesystem::path scratchRoot() {
   return std::filesystem::temp_directory_path(error);
 }
 
-std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
+bool seedScratchSave(const std::filesystem::path& folder) {
   engine::App app;
   game::Context context(app);
-  if (!context.openStorage()) return std::nullopt;
-  return context.databaseHelper.getLevelSolution(levelId);
+  return context.openStorage(folder);
+}
+
+bool startFromSeed(const std::filesystem::path& seedFolder, const std::filesystem::path& runFolder) {
+  std::error_code error;
+  std::filesystem::remove_all(runFolder, error);
+  std::filesystem::create_directories(runFolder, error);
+  if (!error) std::filesystem::copy_file(seedFolder / game::SAVE_FILE_NAME, runFolder / game::SAVE_FILE_NAME, error);
+  if (error) {
+    engine::log::error("levelcheck: cannot copy the throw-away save into {}: {}", runFolder.string(), error.message());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> storedPlayerSolution(const std::string& levelId) {
+  const auto folder = engine::files::documentsFolderPath();
+  if (!folder) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::exists(*folder / game::SAVE_FILE_NAME, error)) return std::nullopt;
+  engine::EventDispatcher runtime;
+  game::KeyValueStorage save(runtime);
+  if (!save.openReadOnly(*folder)) return std::nullopt;
+  return save.getData(game::DatabaseHelper::solutionKey(levelId));
 }
 
 std::string formatResult(const std::string& levelId, const RunResult& result) {

@@ -1,6 +1,7 @@
 // One headless play of a level: load it, lay out an arrangement, launch, and play until the try
 // ends or the frame budget runs out. Each run has its own App and game context on a throw-away
-// save file, so no run changes the player's progress or the next run.
+// save file, so no run changes the player's progress or the next run; the player's save file is
+// only ever read.
 #pragma once
 
 #include "engine/app/app.hpp"
@@ -52,7 +53,14 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options);
 // writes and syncs a whole new save file, else the temporary folder.
 std::filesystem::path scratchRoot();
 
-// The player's stored arrangement of the level, read from the user's save file.
+// Makes a seeded save file of the game's version in the folder, for runs to start from a copy.
+bool seedScratchSave(const std::filesystem::path& folder);
+// Empties `runFolder` and copies the seeded save of `seedFolder` into it; false, with a log
+// line, when that fails.
+bool startFromSeed(const std::filesystem::path& seedFolder, const std::filesystem::path& runFolder);
+
+// The player's stored arrangement of the level, read from the user's save file opened
+// read-only; nothing when there is no save file.
 std::optional<std::string> storedPlayerSolution(const std::string& levelId);
 
 // "1-3 finished=true score=12040 stars=2 frames=412"

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -60,6 +61,28 @@ std::optional<Arguments> parse(int argc, char** argv) {
   return arguments;
 }
 
+// The throw-away folder, removed with all in it however the runs end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::filesystem::path path) : root(std::move(path)) {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    std::filesystem::create_directories(seed(), error);
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path seed() const { return root / "seed"; }
+  std::filesystem::path run() const { return root / "run"; }
+
+ private:
+  std::filesystem::path root;
+};
+
 // The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
 // still reach stderr.
 void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
@@ -77,13 +100,16 @@ int main(int argc, char** argv) {
   FILE* results = fdopen(dup(STDOUT_FILENO), "w");
   if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return USAGE_OR_LOAD_ERROR;
 
-  std::error_code error;
-  const auto scratch = levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid()));
+  const ScratchFolder scratch(levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid())));
+  // Every run starts from a copy of one save file, seeded once.
+  if (!levelcheck::seedScratchSave(scratch.seed())) {
+    std::fprintf(stderr, "quorzel-levelcheck: cannot make a throw-away save file\n");
+    return USAGE_OR_LOAD_ERROR;
+  }
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
-    std::filesystem::remove_all(scratch, error);
-    std::filesystem::create_directories(scratch, error);
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch, std::nullopt,
+    if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
+    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.run(), std::nullopt,
                                    arguments->byHand, {}};
     if (arguments->path) options.onPlayFrame = levelcheck::printBallPath;
     if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
@@ -98,7 +124,6 @@ int main(int argc, char** argv) {
     std::fprintf(results, "%s\n", levelcheck::formatResult(levelId, result).c_str());
     std::fflush(results);
   }
-  std::filesystem::remove_all(scratch, error);
   std::fclose(results);
   return status;
 }

@@ -1,8 +1,23 @@
 #include "engine/display/image.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+
+#include <unordered_set>
 
 namespace engine {
+namespace {
+
+// A picture named outside the resource folder ("/etc/passwd", "../..") is never read, in any
+// mode: one line for each such name, however often it is asked for.
+bool isRefusedPicture(const std::string& name) {
+  if (name.empty() || files::resourcePath(name)) return false;
+  static std::unordered_set<std::string> reported;
+  if (reported.insert(name).second) log::warn("picture '{}' is outside the resource folder; not read", name);
+  return true;
+}
+
+}  // namespace
 
 std::optional<SourceRect> ImageSheet::frame(int number) const {
   if (number < 1 || number > numFrames || frameWidth <= 0 || frameHeight <= 0) return std::nullopt;
@@ -15,8 +30,8 @@ std::optional<SourceRect> ImageSheet::frame(int number) const {
 }
 
 Image::Image(std::string picture, std::optional<float> widthPt, std::optional<float> heightPt)
-    : path(std::move(picture)) {
-  if (!widthPt || !heightPt) {
+    : path(std::move(picture)), refused(isRefusedPicture(path)) {
+  if (!refused && (!widthPt || !heightPt)) {
     const PictureSize size = pictureSize(path);
     w = static_cast<float>(size.width);
     h = static_cast<float>(size.height);
@@ -27,8 +42,8 @@ Image::Image(std::string picture, std::optional<float> widthPt, std::optional<fl
 
 Image::Image(const ImageSheet& sheet, int frameNumber, std::optional<float> widthPt,
              std::optional<float> heightPt)
-    : path(sheet.picture), source(sheet.frame(frameNumber)) {
-  if (!source) log::warn("image sheet '{}' has no frame {}", sheet.picture, frameNumber);
+    : path(sheet.picture), refused(isRefusedPicture(path)), source(refused ? std::nullopt : sheet.frame(frameNumber)) {
+  if (!source && !refused) log::warn("image sheet '{}' has no frame {}", sheet.picture, frameNumber);
   w = widthPt.value_or(static_cast<float>(sheet.frameWidth));
   h = heightPt.value_or(static_cast<float>(sheet.frameHeight));
 }
@@ -44,7 +59,7 @@ void drawTextureIn(RenderContext& context, const Texture& texture, SourceRect so
 }
 
 void Image::draw(RenderContext& context, const Transform& parentTransform, float parentAlpha) const {
-  if (!isVisible()) return;
+  if (refused || !isVisible()) return;
   const float a = parentAlpha * alpha();
   if (a <= 0) return;
   if (!texture) texture = context.textures().get(path);

@@ -1,5 +1,6 @@
 // Pictures: a whole file drawn at a given size, or one frame of an image sheet (a picture cut
-// into equal frames, numbered from 1 row by row).
+// into equal frames, numbered from 1 row by row). A picture named outside the resource folder
+// is refused with one log line: never read, never drawn.
 #pragma once
 
 #include "engine/display/displayObject.hpp"
@@ -43,6 +44,7 @@ class Image : public DisplayObject {
 
  private:
   std::string path;
+  bool refused = false;
   std::optional<SourceRect> source;  // the whole picture when absent
   float w = 0, h = 0;
   mutable std::shared_ptr<Texture> texture;

@@ -115,6 +115,11 @@ Result<std::filesystem::path> documentsFolder() {
   return privateFolder(baseFolder("XDG_DATA_HOME", ".local/share"));
 }
 
+Result<std::filesystem::path> documentsFolderPath() {
+  if (!documentsOverride().empty()) return documentsOverride();
+  return baseFolder("XDG_DATA_HOME", ".local/share");
+}
+
 Result<std::filesystem::path> temporaryFolder() {
   auto cache = baseFolder("XDG_CACHE_HOME", ".cache");
   if (!cache) return cache;

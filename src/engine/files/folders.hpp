@@ -31,6 +31,8 @@ Result<> makePrivateFolder(const std::filesystem::path& folder);
 void setDocumentsFolder(std::filesystem::path folder);
 // $XDG_DATA_HOME/quorzel (else ~/.local/share/quorzel), created 0700 when missing.
 Result<std::filesystem::path> documentsFolder();
+// The same folder, never created: for tools that only read the save file.
+Result<std::filesystem::path> documentsFolderPath();
 // $XDG_CACHE_HOME/quorzel/tmp (else ~/.cache/quorzel/tmp), created 0700 when missing.
 Result<std::filesystem::path> temporaryFolder();
 // $XDG_CONFIG_HOME/quorzel (else ~/.config/quorzel); only read, so never created.

@@ -6,34 +6,53 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace engine::files {
 namespace {
 
 constexpr std::string_view SETTINGS_FILE = "settings.json";
+constexpr std::size_t MAX_SETTINGS_BYTES = 1024 * 1024;
 
-// Read afresh on each call: settings are looked up a few times at start-up, and a changed file
-// is then seen without a restart.
-std::string fromFile(std::string_view name) {
-  const auto folder = configFolder();
-  if (!folder) return {};
-  const auto file = *folder / SETTINGS_FILE;
+// The settings object of one file, read once: start-up asks for a dozen settings, and a bad file
+// is then reported once. An unusable file counts as empty.
+struct LoadedSettings {
+  std::filesystem::path file;
+  nlohmann::json object = nlohmann::json::object();
+};
+
+nlohmann::json readSettings(const std::filesystem::path& file) {
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return {};
-  const auto settings = json::loadFile(file);
+  if (!std::filesystem::exists(file, missing)) return nlohmann::json::object();
+  auto settings = json::loadFile(file, MAX_SETTINGS_BYTES);
   if (!settings) {
     log::warn("settings: {}", settings.error());
-    return {};
+    return nlohmann::json::object();
   }
   if (!settings->is_object()) {
     log::warn("settings: {} is not a JSON object", file.string());
-    return {};
+    return nlohmann::json::object();
   }
-  const auto value = settings->find(name);
-  if (value == settings->end() || value->is_null()) return {};
+  return std::move(*settings);
+}
+
+const LoadedSettings* loadedSettings() {
+  static std::optional<LoadedSettings> loaded;
+  const auto folder = configFolder();
+  if (!folder) return nullptr;
+  const auto file = *folder / SETTINGS_FILE;
+  if (!loaded || loaded->file != file) loaded = LoadedSettings{file, readSettings(file)};
+  return &*loaded;
+}
+
+std::string fromFile(std::string_view name) {
+  const LoadedSettings* settings = loadedSettings();
+  if (!settings) return {};
+  const auto value = settings->object.find(name);
+  if (value == settings->object.end() || value->is_null()) return {};
   if (value->is_string()) return value->get<std::string>();
   if (value->is_number() || value->is_boolean()) return value->dump();
-  log::warn("settings: '{}' in {} is not a text, a number or a boolean", name, file.string());
+  log::warn("settings: '{}' in {} is not a text, a number or a boolean", name, settings->file.string());
   return {};
 }
 

@@ -1,6 +1,8 @@
 // Settings that vary per install or are secret (score-service host, client id and secret, ad
 // ids, share links): the environment variable QUORZEL_<NAME> when set, else the value in
-// settings.json of the config folder, else empty. Values are never logged.
+// settings.json of the config folder, else empty. Values are never logged. The file is read
+// once (again only when the config folder changes), and only when it is a regular file of at
+// most 1 MiB; a bad one warns once and counts as empty.
 #pragma once
 
 #include <string>

@@ -63,6 +63,11 @@ class Expander {
       : sourceName(sourceName), fragments(fragments), constants(constants) {}
 
   nlohmann::json expand(const nlohmann::json& node, const std::string& path) {
+    if (++produced > MAX_EXPANDED_NODES) {
+      fail(path, fmt::format("expands to more than {} values", MAX_EXPANDED_NODES));
+    }
+    const DepthStep step(depth);
+    if (depth > MAX_EXPANDED_DEPTH) fail(path, fmt::format("nested deeper than {}", MAX_EXPANDED_DEPTH));
     if (node.is_array()) {
       nlohmann::json list = nlohmann::json::array();
       for (std::size_t i = 0; i < node.size(); ++i) {
@@ -117,10 +122,21 @@ class Expander {
         fmt::format("{}: {}: {}", sourceName, path.empty() ? "(top)" : path, what));
   }
 
+  // Counts one level of nesting while it lives.
+  struct DepthStep {
+    explicit DepthStep(int& counter) : depth(counter) { ++depth; }
+    ~DepthStep() { --depth; }
+    DepthStep(const DepthStep&) = delete;
+    DepthStep& operator=(const DepthStep&) = delete;
+    int& depth;
+  };
+
   std::string_view sourceName;
   const Fragments& fragments;
   const ConstantResolver& constants;
   std::vector<std::string> inUse;
+  int depth = 0;
+  std::size_t produced = 0;
 };
 
 }  // namespace

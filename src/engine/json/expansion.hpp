@@ -5,6 +5,9 @@
 // - a whole string "$NAME" (NAME a letter or '_' then letters, digits, '_') is the constant's value.
 // - null counts as absent: object members that are null are dropped, so a null override keeps
 //   the fragment's value. Lists keep their null entries.
+// - the expanded tree nests at most MAX_EXPANDED_DEPTH deep and holds at most
+//   MAX_EXPANDED_NODES values, so fragments that use each other many times over are refused
+//   rather than filling the memory.
 // Errors name the source, the key path (through every fragment used) and the unknown name.
 #pragma once
 
@@ -12,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +25,9 @@
 #include <vector>
 
 namespace engine::json {
+
+inline constexpr int MAX_EXPANDED_DEPTH = 128;
+inline constexpr std::size_t MAX_EXPANDED_NODES = 100'000;
 
 // Tables of named fragments, searched in the order added. A name is a key of the table or a
 // dotted path into it ("world1.furniture.A.footer1").

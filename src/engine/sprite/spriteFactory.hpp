@@ -15,6 +15,8 @@ class SpriteFactory {
  public:
   // Null when the sheet cannot be loaded (the module logged why).
   static std::unique_ptr<SpriteFactory> create(std::string moduleName);
+  // A factory of a sheet without frames or sets: its sprites show nothing.
+  static std::unique_ptr<SpriteFactory> blank();
   ~SpriteFactory() { module.destroy(); }
   SpriteFactory(const SpriteFactory&) = delete;
   SpriteFactory& operator=(const SpriteFactory&) = delete;

@@ -32,7 +32,8 @@ Result<> createPrivateFile(const std::filesystem::path& file) {
 
 Database::Database(std::shared_ptr<sqlite3> connection) : connection(std::move(connection)) {}
 
-Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode) {
+Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode,
+                                std::chrono::milliseconds busyTimeout) {
   const bool inMemory = file == IN_MEMORY;
   if (!inMemory && mode == OpenMode::CREATE) {
     std::error_code error;
@@ -41,7 +42,8 @@ Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode
     }
   }
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+  const int access = mode == OpenMode::READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int flags = access | (inMemory ? SQLITE_OPEN_MEMORY : 0);
   const int status = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   std::shared_ptr<sqlite3> connection(raw, sqlite3_close_v2);
   if (status != SQLITE_OK) {
@@ -49,6 +51,7 @@ Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode
     return sqliteError(raw, fmt::format("cannot open {}", file.string()));
   }
   sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
   return Database(std::move(connection));
 }
 
@@ -70,7 +73,7 @@ Result<Statement> Database::prepare(std::string_view sql) {
 Result<> Database::exec(std::string_view sql) { return execute(connection.get(), sql); }
 
 Result<Transaction> Database::begin() {
-  if (auto begun = execute(connection.get(), "BEGIN"); !begun) return Error{begun.error()};
+  if (auto begun = execute(connection.get(), "BEGIN IMMEDIATE"); !begun) return Error{begun.error()};
   return Transaction(connection);
 }
 

@@ -1,12 +1,14 @@
 // One SQLite connection, closed when the last Database, Statement or Transaction using it goes.
 // A file database is created on request as a 0600 file in a 0700 folder; ":memory:" opens a
-// private in-memory database. Failures are returned, never thrown.
+// private in-memory database. Failures are returned, never thrown; their messages name the file.
+// A connection that finds the file locked by another waits up to its busy timeout.
 #pragma once
 
 #include "engine/core/result.hpp"
 #include "engine/sql/statement.hpp"
 #include "engine/sql/transaction.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,18 +18,23 @@ struct sqlite3;
 
 namespace engine::sql {
 
-enum class OpenMode { EXISTING, CREATE };
+// READ_ONLY opens an existing file that the connection can never change.
+enum class OpenMode { EXISTING, CREATE, READ_ONLY };
+
+inline constexpr std::chrono::milliseconds DEFAULT_BUSY_TIMEOUT{5000};
 
 class Database {
  public:
   static constexpr std::string_view IN_MEMORY = ":memory:";
 
-  static Result<Database> open(const std::filesystem::path& file, OpenMode mode = OpenMode::CREATE);
+  static Result<Database> open(const std::filesystem::path& file, OpenMode mode = OpenMode::CREATE,
+                               std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT);
 
   // Exactly one statement; trailing statements are refused rather than silently dropped.
   Result<Statement> prepare(std::string_view sql);
   // Statements without parameters (schema changes); several may be separated by ';'.
   Result<> exec(std::string_view sql);
+  // Takes the write lock at once, so a transaction never fails half-way for want of it.
   Result<Transaction> begin();
 
   // Rows changed by the latest INSERT, UPDATE or DELETE.

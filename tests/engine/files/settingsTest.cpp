@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::ScopedEnv;
@@ -49,6 +53,41 @@ TEST(settings, aMalformedFileGivesEmptySettingsAndNeverQuotesIt) {
   EXPECT_EQ(log.captured().size(), 1u);
   EXPECT_EQ(log.countContaining("settings.json"), 1u);
   EXPECT_EQ(log.countContaining("hunter2"), 0u);
+}
+
+// Start-up asks for a dozen settings: the file is read once, and a bad one warns once.
+TEST(settings, theFileIsReadOnceAndABadOneWarnsOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"malformed", [](const auto& file) { std::ofstream(file) << "{"; }},
+      {"not an object", [](const auto& file) { std::ofstream(file) << "[1]"; }},
+      {"a FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+      {"too large", [](const auto& file) { std::ofstream(file) << "[" << std::string(2 << 20, ' ') << "]"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder temp;
+    std::filesystem::create_directories(temp.path() / "quorzel");
+    c.make(temp.path() / "quorzel" / "settings.json");
+    const ScopedEnv config("XDG_CONFIG_HOME", temp.path().string());
+    const ScopedEnv noId("QUORZEL_CLIENT_ID", std::nullopt);
+    const testing_support::LogCapture log;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(engine::files::setting("clientId"), "");
+    EXPECT_EQ(log.captured().size(), 1u);
+    EXPECT_EQ(log.countContaining("settings.json"), 1u);
+  }
+
+  testing_support::TempFolder temp;
+  const auto file = temp.write("quorzel/settings.json", R"({"clientId": "first"})");
+  const ScopedEnv config("XDG_CONFIG_HOME", temp.path().string());
+  const ScopedEnv noId("QUORZEL_CLIENT_ID", std::nullopt);
+  EXPECT_EQ(engine::files::setting("clientId"), "first");
+  std::ofstream(file) << R"({"clientId": "second"})";
+  EXPECT_EQ(engine::files::setting("clientId"), "first");
 }
 
 }  // namespace

@@ -90,6 +90,63 @@ TEST(jsonExpansion, fragmentsConstantsAndTheirErrors) {
   }
 }
 
+// Fragments that each use the one before twice: a small file that would expand to 2^depth copies.
+engine::json::Fragments doublingFragments(int depth) {
+  nlohmann::json table = {{"f0", {{"leaf", "x"}}}};
+  for (int i = 1; i <= depth; ++i) {
+    const std::string before = "f" + std::to_string(i - 1);
+    table["f" + std::to_string(i)] = {{"a", {{"$use", before}}}, {"b", {{"$use", before}}}};
+  }
+  engine::json::Fragments fragments;
+  fragments.add("doubling.json", std::move(table));
+  return fragments;
+}
+
+// Fragments that each hold the one before a level further in.
+engine::json::Fragments chainFragments(int length) {
+  nlohmann::json table = {{"f0", {{"leaf", 1}}}};
+  for (int i = 1; i <= length; ++i) {
+    table["f" + std::to_string(i)] = {{"in", {{"$use", "f" + std::to_string(i - 1)}}}};
+  }
+  engine::json::Fragments fragments;
+  fragments.add("chain.json", std::move(table));
+  return fragments;
+}
+
+nlohmann::json nestedObjects(int depth) {
+  nlohmann::json root = nlohmann::json::object();
+  nlohmann::json* node = &root;
+  for (int i = 0; i < depth; ++i) node = &((*node)["k"] = nlohmann::json::object());
+  return root;
+}
+
+TEST(jsonExpansion, treesTooDeepOrTooLargeAreRefused) {
+  struct Case {
+    const char* name;
+    nlohmann::json tree;
+    engine::json::Fragments fragments;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"fragments doubling 60 times", {{"$use", "f60"}}, doublingFragments(60), "expands to more than"},
+      {"a tree 20000 deep", nestedObjects(20000), {}, "nested deeper than"},
+      {"300 fragments, each one level into the next", {{"$use", "f300"}}, chainFragments(300),
+       "nested deeper than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = engine::json::expand(c.tree, "level.json", c.fragments, {});
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("level.json"), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(c.why), std::string::npos) << result.error();
+  }
+  // Well inside the bounds: 2^10 copies and 100 levels.
+  const auto doubled = engine::json::expand({{"$use", "f10"}}, "level.json", doublingFragments(10), {});
+  ASSERT_TRUE(doubled) << doubled.error();
+  EXPECT_EQ(doubled->flatten().size(), 1024u);
+  EXPECT_TRUE(engine::json::expand(nestedObjects(100), "level.json", {}, {}));
+}
+
 TEST(jsonExpansion, aMissingFileIsAnErrorNamingIt) {
   const auto result = engine::json::loadExpanded("/nonexistent/level.json", {}, {});
   ASSERT_FALSE(result);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -156,6 +157,47 @@ TEST(sqlDatabase, createsAPrivateFileInAPrivateFolderAndReopensIt) {
   auto reopened = Database::open(file, OpenMode::EXISTING);
   ASSERT_TRUE(reopened) << reopened.error();
   auto select = reopened->prepare("SELECT v FROM t");
+  ASSERT_EQ(*select->step(), Step::ROW);
+  EXPECT_EQ(select->columnText(0), "kept");
+}
+
+// Another connection holding the file's lock: a write waits for the busy timeout, then fails
+// with an error that names the file.
+TEST(sqlDatabase, aWriteThatFindsTheFileLockedFailsNamingTheFile) {
+  testing_support::TempFolder temp;
+  const auto file = temp.path() / "data.db";
+  auto holder = Database::open(file);
+  ASSERT_TRUE(holder) << holder.error();
+  ASSERT_TRUE(holder->exec("CREATE TABLE t (v TEXT)"));
+  ASSERT_TRUE(holder->exec("BEGIN EXCLUSIVE"));
+  auto waiting = Database::open(file, OpenMode::CREATE, std::chrono::milliseconds(20));
+  ASSERT_TRUE(waiting) << waiting.error();
+  const auto written = waiting->exec("INSERT INTO t VALUES ('lost')");
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().find(file.string()), std::string::npos) << written.error();
+  EXPECT_NE(written.error().find("locked"), std::string::npos) << written.error();
+  const auto prepared = waiting->prepare("SELECT v FROM t");
+  ASSERT_FALSE(prepared);
+  EXPECT_NE(prepared.error().find(file.string()), std::string::npos) << prepared.error();
+}
+
+// A read-only connection never creates the file and never changes it.
+TEST(sqlDatabase, aReadOnlyConnectionChangesNothing) {
+  testing_support::TempFolder temp;
+  const auto file = temp.path() / "data.db";
+  EXPECT_FALSE(Database::open(file, OpenMode::READ_ONLY));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  {
+    auto writer = Database::open(file);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->exec("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('kept')"));
+  }
+  auto reader = Database::open(file, OpenMode::READ_ONLY);
+  ASSERT_TRUE(reader) << reader.error();
+  EXPECT_FALSE(reader->exec("DELETE FROM t"));
+  EXPECT_FALSE(reader->exec("DROP TABLE t"));
+  auto select = reader->prepare("SELECT v FROM t");
+  ASSERT_TRUE(select);
   ASSERT_EQ(*select->step(), Step::ROW);
   EXPECT_EQ(select->columnText(0), "kept");
 }

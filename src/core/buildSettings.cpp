@@ -24,6 +24,8 @@ BuildSettings BuildSettings::read() {
   using engine::files::setting;
   BuildSettings settings;
   settings.scoreServiceHost = setting("scoreServiceHost");
+  settings.scoreServiceVersion = setting("scoreServiceVersion");
+  settings.scoreServiceDebug = setting("scoreServiceDebug") == "true";
   settings.clientId = setting("clientId");
   settings.gameId = setting("gameId");
   settings.developerId = setting("developerId");

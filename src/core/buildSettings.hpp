@@ -12,7 +12,9 @@
 namespace game {
 
 struct BuildSettings {
-  std::string scoreServiceHost;
+  std::string scoreServiceHost;     // "api.example.com"; "http://127.0.0.1:PORT" for a local one
+  std::string scoreServiceVersion;  // the API version segment
+  bool scoreServiceDebug = false;   // dumps the client's requests, secrets blanked
   std::string clientId;
   std::string clientSecret;  // recovered, in memory only
   std::string gameId;

@@ -32,6 +32,8 @@ Context::Context(engine::App& app)
       pathWriter(*this),
       play(*this) {
   gameConfiguration.settings = BuildSettings::read();
+  online = connectScoreService(app, gameConfiguration.settings, keyValueStorage, nativeLibraries,
+                               nativeHelper.getDeviceId());
   registerBlockKinds(kinds);
   registerTriggerableKinds(kinds);
 }

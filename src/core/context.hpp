@@ -26,6 +26,7 @@
 #include "engine/system/alerts.hpp"
 #include "online/googleAPIHelper.hpp"
 #include "online/nativeHelper.hpp"
+#include "online/onlineServices.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "screens/modalDialogs.hpp"
 #include "screens/soundHandler.hpp"
@@ -65,6 +66,7 @@ class Context {
   ModalDialogs modalDialogs;
   std::unique_ptr<engine::Audio> audio;  // recording when headless
   SoundHandler soundHandler;
+  std::unique_ptr<OnlineServices> online;  // with a score service configured; outlives the plug-ins
   NativeLibraries nativeLibraries;
   GoogleAPIHelper googleAPIHelper;
   NativeHelper nativeHelper;

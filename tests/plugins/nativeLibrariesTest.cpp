@@ -9,7 +9,8 @@ TEST(nativeLibraries, withoutTheNativeSideEveryCallAnswersAbsentAndNeverCallsBac
   engine::App app;
   game::Context context{app};
   auto& plugins = context.nativeLibraries;
-  EXPECT_TRUE(plugins.networkState);
+  // With no score service configured the online buttons show offline.
+  EXPECT_FALSE(plugins.networkState);
 
   int callbacks = 0;
   const auto count = [&](const nlohmann::json&) { ++callbacks; };

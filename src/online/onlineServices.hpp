@@ -1,0 +1,59 @@
+// The game's link to a score service, when the settings name one (host, version segment,
+// client id and secret): the HTTP client, the score-service client, the durable post queue,
+// the desktop plug-in and the watch on the service's reachability. Without those settings the
+// plug-ins keep their absent form and the online buttons show offline.
+#pragma once
+
+#include "engine/core/owner.hpp"
+#include "online/scoreClient.hpp"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class App;
+}
+namespace engine::http {
+class HttpClient;
+class Reachability;
+}  // namespace engine::http
+
+namespace game {
+
+struct BuildSettings;
+struct NativeLibraries;
+class KeyValueStorage;
+class ScorePostQueue;
+class DesktopScoreService;
+
+// Nothing when the settings name no usable service (one line says why, unless none is named).
+std::optional<ScoreServiceConfig> scoreServiceConfig(const BuildSettings& settings);
+
+class OnlineServices : public engine::Owner {
+ public:
+  OnlineServices(engine::App& app, ScoreServiceConfig config, DeviceProfile device, KeyValueStorage& storage);
+  ~OnlineServices() override;
+
+  // Puts the desktop plug-in into the table and starts watching the service's host.
+  void install(NativeLibraries& libraries);
+
+  ScoreClient& client() { return *scoreClient; }
+  ScorePostQueue& queue() { return *postQueue; }
+
+ private:
+  engine::App& app;
+  std::unique_ptr<engine::http::HttpClient> http;
+  std::unique_ptr<ScoreClient> scoreClient;
+  std::unique_ptr<ScorePostQueue> postQueue;
+  std::unique_ptr<engine::http::Reachability> reachability;
+  DesktopScoreService* plugin = nullptr;  // owned by the plug-in table
+};
+
+// Wires what the settings name: the desktop plug-in with a service, else the absent form
+// with the network flag down.
+std::unique_ptr<OnlineServices> connectScoreService(engine::App& app, const BuildSettings& settings,
+                                                    KeyValueStorage& storage, NativeLibraries& libraries,
+                                                    std::string_view deviceId);
+
+}  // namespace game

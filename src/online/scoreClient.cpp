@@ -1,0 +1,382 @@
+#include "online/scoreClient.hpp"
+
+#include "core/keyValueStorage.hpp"
+#include "engine/core/log.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "engine/http/httpClient.hpp"
+#include "engine/system/deviceInfo.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <memory>
+#include <random>
+
+namespace game {
+namespace {
+
+using engine::http::Method;
+
+constexpr std::string_view PREFIX = "sfx-";
+constexpr std::string_view ACCESS_TOKEN_KEY = "sgpAccessToken";
+constexpr std::string_view SID_KEY = "sgpSID";
+constexpr std::string_view PLAYER_KEY = "cachedJsonPlayer";
+constexpr std::string_view LOGGED_KEY = "sgpPlayerLogged";
+
+constexpr std::array<std::string_view, 60> SUPPORTED_LANGUAGES = {
+    "af", "ar", "be", "bg", "bn", "ca", "cs", "da", "de", "el", "en", "en_GB", "en_US", "es", "es_ES",
+    "es_MX", "et", "fa", "fi", "fr", "fr_FR", "fr_CA", "he", "hi", "hr", "hu", "id", "is", "it", "ja",
+    "ko", "lt", "lv", "mk", "ms", "nb", "nl", "pa", "pl", "pt", "pt_PT", "pt_BR", "ro", "ru", "sk",
+    "sl", "sq", "sr", "sv", "sw", "ta", "th", "tl", "tr", "uk", "vi", "zh", "zh_CN", "zh_TW", "zh_HK"};
+
+std::string storageKey(std::string_view key) { return std::string(PREFIX) + std::string(key); }
+
+// The login state must not be guessable: 128 random bits as hex.
+std::string randomState() {
+  std::random_device source;
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += fmt::format("{:08x}", source());
+  return out;
+}
+
+const nlohmann::json* errorRecord(const nlohmann::json& answer) {
+  const auto it = answer.find("error");
+  return it == answer.end() ? nullptr : &*it;
+}
+
+bool isTokenExpired(const nlohmann::json& answer) {
+  const auto* error = errorRecord(answer);
+  if (!error || !error->is_object()) return false;
+  const auto code = error->find("code");
+  return code != error->end() && code->is_number_integer() && code->get<long long>() == TOKEN_EXPIRED;
+}
+
+std::string errorMessage(const nlohmann::json& answer) {
+  if (const auto body = answer.find("body"); body != answer.end() && body->is_string()) return body->get<std::string>();
+  if (const auto* error = errorRecord(answer); error && error->is_object()) {
+    const auto message = error->find("message");
+    if (message != error->end() && message->is_string()) return message->get<std::string>();
+  }
+  return "";
+}
+
+void addScoreOptions(net::Params& params, const ScoreOptions& options) {
+  if (options.time) params["time"] = *options.time;
+  if (options.meta) params["meta"] = *options.meta;
+  if (options.latLng) params["location"] = fmt::format("{},{}", options.latLng->first, options.latLng->second);
+  for (const auto& [name, value] : options.extra) params[name] = value;
+}
+
+}  // namespace
+
+bool isValidLanguage(std::string_view code) {
+  return std::find(SUPPORTED_LANGUAGES.begin(), SUPPORTED_LANGUAGES.end(), code) != SUPPORTED_LANGUAGES.end();
+}
+
+DeviceProfile desktopDeviceProfile(std::string_view deviceId) {
+  const auto info = engine::system::deviceInfo();
+  const bool apple = info.platformName == "iPhone OS" || info.platformName == "Mac OS X";
+  return DeviceProfile{.platform = apple ? "iOS" : "Android",
+                       .model = info.model,
+                       .name = info.name,
+                       .id = std::string(deviceId),
+                       .language = isValidLanguage(info.language) ? info.language : "en"};
+}
+
+ScoreClient::ScoreClient(ScoreServiceConfig config, DeviceProfile device, engine::http::HttpClient& http,
+                         engine::EventDispatcher& runtime, KeyValueStorage& storage)
+    : settings(std::move(config)), profile(std::move(device)), http(http), runtime(runtime), storage(storage) {
+  secrets.add(settings.clientSecret);
+}
+
+std::string ScoreClient::platformBaseUrl() const { return settings.scheme + settings.host + "/" + settings.version; }
+
+std::optional<std::string> ScoreClient::getPersistentData(std::string_view key) const {
+  return storage.getData(storageKey(key));
+}
+
+void ScoreClient::setPersistentData(std::string_view key, std::optional<std::string_view> value) {
+  storage.addOrUpdateData(storageKey(key), value ? StorageValue(*value) : StorageValue());
+}
+
+void ScoreClient::clearPersistentData() {
+  accessToken.reset();
+  isLogged = false;
+  storage.deleteMatching(std::string(PREFIX) + "%");
+}
+
+void ScoreClient::rememberSecrets() {
+  if (const auto token = getPersistentData(ACCESS_TOKEN_KEY)) secrets.add(*token);
+  if (const auto sid = getPersistentData(SID_KEY)) secrets.add(*sid);
+}
+
+bool ScoreClient::isPlayerLogged() {
+  if (!isLogged && getPersistentData(LOGGED_KEY) == "1") isLogged = true;
+  return isLogged;
+}
+
+void ScoreClient::keepPlayer(const nlohmann::json& player) {
+  setPersistentData(PLAYER_KEY, player.dump());
+  engine::Event fetched("playerInfoFetched");
+  fetched.set("player", std::make_shared<const nlohmann::json>(player));
+  runtime.dispatch(fetched);
+}
+
+void ScoreClient::getAccessToken(TokenCallback done) {
+  if (accessToken) return done(accessToken);
+  if (const auto stored = getPersistentData(ACCESS_TOKEN_KEY)) {
+    accessToken = stored;
+    rememberSecrets();
+    const auto player = nlohmann::json::parse(getPersistentData(PLAYER_KEY).value_or(""), nullptr, false);
+    if (player.is_object()) keepPlayer(player);
+    return done(accessToken);
+  }
+  requestAnonymousToken(std::move(done));
+}
+
+std::optional<std::string> ScoreClient::getSID() const {
+  auto sid = getPersistentData(SID_KEY);
+  if (!sid) engine::log::warn("score service: no sid stored yet");
+  return sid;
+}
+
+net::Params ScoreClient::deviceParams() const {
+  return {{"deviceId", profile.id},     {"devicePlatform", profile.platform}, {"deviceModel", profile.model},
+          {"deviceName", profile.name}, {"clientId", settings.clientId},     {"lang", profile.language}};
+}
+
+net::ServiceRequest ScoreClient::signedPost(std::string_view path, net::Params params) const {
+  return net::ServiceRequest{.url = platformBaseUrl() + std::string(path),
+                             .method = Method::POST,
+                             .params = std::move(params),
+                             .secret = settings.clientSecret,
+                             .timeoutSec = settings.timeoutSec};
+}
+
+void ScoreClient::requestAnonymousToken(TokenCallback done) {
+  platformRequest(signedPost("/oauth/anonymousAccessToken", deviceParams()),
+                  [this, done = std::move(done)](const std::optional<nlohmann::json>& answer) { done(keepToken(answer)); });
+}
+
+std::optional<std::string> ScoreClient::keepToken(const std::optional<nlohmann::json>& answer) {
+  if (!answer) return std::nullopt;
+  const auto token = answer->find("accessToken");
+  if (token == answer->end() || !token->is_object() || !token->contains("token") || !(*token)["token"].is_string() ||
+      (*token)["token"].get_ref<const std::string&>().empty()) {
+    engine::log::error("score service: the token answer holds no token");
+    return std::nullopt;
+  }
+  accessToken = (*token)["token"].get<std::string>();
+  secrets.add(*accessToken);
+  setPersistentData(ACCESS_TOKEN_KEY, *accessToken);
+  if (const auto sid = answer->find("sid"); sid != answer->end() && sid->is_string()) {
+    secrets.add(sid->get_ref<const std::string&>());
+    setPersistentData(SID_KEY, sid->get_ref<const std::string&>());
+  }
+  if (const auto me = answer->find("me"); me != answer->end() && me->is_object()) keepPlayer(*me);
+  return accessToken;
+}
+
+ClientRequestId ScoreClient::platformRequest(net::ServiceRequest request, AnswerCallback done) {
+  return send(nextRequestId++, std::move(request), std::move(done));
+}
+
+ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest request, AnswerCallback done) {
+  auto [entry, added] = requestStates.try_emplace(id, RequestState::PENDING);
+  if (!added && entry->second != RequestState::CANCELLED) entry->second = RequestState::PENDING;
+  auto httpRequest = net::toHttpRequest(request);
+  if (settings.dumpRequests) {
+    net::dumpRequest(secrets, request.url, request.timeoutSec,
+                     request.method == Method::GET ? net::buildQueryString(request.params) : httpRequest.body);
+  }
+  http.send(std::move(httpRequest), ownerId(),
+            [this, id, done = std::move(done)](const engine::http::Response& response) { answered(id, response, done); });
+  return id;
+}
+
+void ScoreClient::answered(ClientRequestId id, const engine::http::Response& response, const AnswerCallback& done) {
+  const auto entry = requestStates.find(id);
+  const bool cancelled = entry == requestStates.end() || entry->second == RequestState::CANCELLED;
+  if (entry != requestStates.end()) requestStates.erase(entry);
+  if (cancelled) return;
+  if (response.isError()) {
+    engine::log::error("transport error when requesting platform ({})", engine::http::errorKindName(response.error));
+    return done(std::nullopt);
+  }
+  if (response.body.size() > MAX_ANSWER_BYTES) {
+    engine::log::error("platform api error: an answer of {} bytes refused", response.body.size());
+    return done(std::nullopt);
+  }
+  const auto decoded = nlohmann::json::parse(response.body, nullptr, false);
+  if (settings.dumpRequests) {
+    learnSecrets(decoded);
+    net::dumpAnswer(secrets, response.body);
+  }
+  if (response.status != 200) {
+    if (response.body.empty()) {
+      engine::log::error("platform api error: status {}", response.status);
+      engine::log::error("response IS NIL OMG");
+      return done(std::nullopt);
+    }
+    if (!decoded.is_object()) {
+      engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
+      return done(std::nullopt);
+    }
+    engine::log::error("platform api error: {}", secrets.scrub(errorMessage(decoded)));
+    return done(decoded);
+  }
+  if (!decoded.is_object()) {
+    engine::log::error("platform api error: the answer is no JSON object");
+    return done(std::nullopt);
+  }
+  done(decoded);
+}
+
+void ScoreClient::learnSecrets(const nlohmann::json& answer) {
+  if (!answer.is_object()) return;
+  if (const auto sid = answer.find("sid"); sid != answer.end() && sid->is_string()) secrets.add(sid->get<std::string>());
+  if (const auto token = answer.find("accessToken"); token != answer.end() && token->is_object()) {
+    if (const auto text = token->find("token"); text != token->end() && text->is_string()) {
+      secrets.add(text->get<std::string>());
+    }
+  }
+}
+
+void ScoreClient::cancel(ClientRequestId id) {
+  if (const auto entry = requestStates.find(id); entry != requestStates.end()) entry->second = RequestState::CANCELLED;
+}
+
+ClientRequestId ScoreClient::doAuthRequest(std::string_view path, Method method, net::Params params,
+                                           AnswerCallback done) {
+  const ClientRequestId id = nextRequestId++;
+  requestStates[id] = RequestState::WAITING_FOR_TOKEN;
+  authorized(id, std::string(path), method, std::move(params), std::move(done), false);
+  return id;
+}
+
+void ScoreClient::authorized(ClientRequestId id, std::string path, Method method, net::Params params,
+                             AnswerCallback done, bool retried) {
+  getAccessToken([this, id, path = std::move(path), method, params = std::move(params), done = std::move(done),
+                  retried](const std::optional<std::string>& token) mutable {
+    const auto entry = requestStates.find(id);
+    if (entry == requestStates.end() || entry->second == RequestState::CANCELLED) {
+      if (entry != requestStates.end()) requestStates.erase(entry);
+      return;
+    }
+    if (!token) {
+      requestStates.erase(entry);
+      engine::log::warn("cannot perform authorized request. AccessToken is nil");
+      return done(std::nullopt);
+    }
+    net::Params withToken = params;
+    withToken["accessToken"] = *token;
+    net::ServiceRequest request{.url = platformBaseUrl() + path,
+                                .method = method,
+                                .params = std::move(withToken),
+                                .secret = settings.clientSecret,
+                                .timeoutSec = settings.timeoutSec};
+    send(id, std::move(request),
+         [this, id, path, method, params, done, retried](const std::optional<nlohmann::json>& answer) {
+           if (answer && isTokenExpired(*answer)) {
+             if (retried) {
+               engine::log::error("score service: a fresh token expired at once; request dropped");
+               return done(std::nullopt);
+             }
+             clearPersistentData();
+             runtime.dispatch(engine::Event("platformLoggedOut"));
+             requestStates[id] = RequestState::WAITING_FOR_TOKEN;
+             return authorized(id, path, method, params, done, true);
+           }
+           if (!answer || errorRecord(*answer)) return done(std::nullopt);
+           done(answer);
+         });
+  });
+}
+
+std::string ScoreClient::getAuthorizeRequestUrl() {
+  state = randomState();
+  net::Params params = deviceParams();
+  params.erase("lang");
+  params.insert({{"responseType", "code"},
+                 {"state", state},
+                 {"forceMerge", "true"},
+                 {"scope", "player"},
+                 {"lang", profile.language}});
+  if (const auto token = getPersistentData(ACCESS_TOKEN_KEY)) params["anonymousAccessToken"] = *token;
+  return net::concatenateUrlArguments(platformBaseUrl() + "/oauth/web/authorize", net::buildQueryString(params));
+}
+
+void ScoreClient::codeToAccessToken(std::string_view code, TokenCallback done) {
+  secrets.add(code);
+  const net::Params params = {{"code", std::string(code)}, {"clientId", settings.clientId}, {"lang", profile.language}};
+  platformRequest(signedPost("/oauth/accessToken", params),
+                  [this, done = std::move(done)](const std::optional<nlohmann::json>& answer) {
+                    const auto token = keepToken(answer);
+                    if (token) {
+                      setPersistentData(LOGGED_KEY, "1");
+                      isLogged = true;
+                    }
+                    done(token);
+                  });
+}
+
+ClientRequestId ScoreClient::getPlayerInformation(std::string_view playerId, AnswerCallback done) {
+  const std::string id = playerId.empty() ? "me" : std::string(playerId);
+  return doAuthRequest("/players/" + id, Method::GET, {}, std::move(done));
+}
+
+ClientRequestId ScoreClient::submitScore(std::string_view leaderboardId, std::string_view score,
+                                         const ScoreOptions& options, AnswerCallback done) {
+  net::Params params = {{"score", std::string(score)}, {"computeRanks", "true"}, {"addGeo", "true"},
+                        {"addFriends", "true"},        {"topFriends", "1"},      {"scoreMode", "best"}};
+  addScoreOptions(params, options);
+  return doAuthRequest("/scores/" + std::string(leaderboardId), Method::POST, std::move(params), std::move(done));
+}
+
+ClientRequestId ScoreClient::getLeaderboard(std::string_view leaderboardId, const net::Params& options,
+                                            AnswerCallback done) {
+  net::Params params = {{"addMe", "true"}, {"addFirst", "true"}};
+  for (const auto& [name, value] : options) params[name] = value;
+  return doAuthRequest("/leaderboards/" + std::string(leaderboardId), Method::GET, std::move(params), std::move(done));
+}
+
+ClientRequestId ScoreClient::submitDeviceToken(std::string_view token, AnswerCallback done) {
+  return doAuthRequest("/notifications/deviceTokens", Method::POST, {{"token", std::string(token)}}, std::move(done));
+}
+
+ClientRequestId ScoreClient::submitBulkScores(std::string_view body, AnswerCallback done) {
+  return doAuthRequest("/scores/bulk/json", Method::POST, {{"body", std::string(body)}}, std::move(done));
+}
+
+ClientRequestId ScoreClient::getStorageJsonValue(std::string_view path, AnswerCallback done) {
+  return doAuthRequest("/storage/" + settings.gameId + "/" + std::string(path), Method::GET, {}, std::move(done));
+}
+
+void ScoreClient::logoutUser(SuccessCallback done) {
+  if (!isPlayerLogged()) return done(false);
+  doAuthRequest("/oauth/logout", Method::POST, {}, [this, done = std::move(done)](const std::optional<nlohmann::json>& answer) {
+    const auto flag = answer ? answer->find("success") : nlohmann::json::const_iterator();
+    const bool success = answer && flag != answer->end() && flag->is_boolean() && flag->get<bool>();
+    if (success) {
+      setPersistentData(ACCESS_TOKEN_KEY, std::nullopt);
+      accessToken.reset();
+      setPersistentData(LOGGED_KEY, "0");
+      isLogged = false;
+    }
+    done(success);
+  });
+}
+
+std::string ScoreClient::buildScoreUrl(std::string_view leaderboardId, std::string_view score,
+                                       const ScoreOptions& options) {
+  net::Params params = {{"score", std::string(score)}, {"computeRanks", "true"},
+                        {"addGeo", "true"},            {"addFriends", "true"},
+                        {"topFriends", "1"},           {"locationMode", "playerHomeNearby"},
+                        {"scoreMode", "best"},         {"template", "1"},
+                        {"model", "1"},                {"lang", profile.language}};
+  addScoreOptions(params, options);
+  if (const auto sid = getSID()) params["sid"] = *sid;
+  return platformBaseUrl() + "/web/scores/" + std::string(leaderboardId) + "/ranks?" + net::buildQueryString(params);
+}
+
+}  // namespace game

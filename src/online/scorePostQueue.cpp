@@ -1,0 +1,88 @@
+#include "online/scorePostQueue.hpp"
+
+#include "core/keyValueStorage.hpp"
+#include "engine/core/log.hpp"
+#include "online/scoreClient.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+namespace game {
+namespace {
+
+std::vector<StorageRow> queuedRows(const KeyValueStorage& storage) {
+  auto rows = storage.getDatas(std::string(POST_QUEUE_PREFIX) + "%");
+  // The keys carry a zero-padded sequence number: their order is the order of arrival.
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  return rows;
+}
+
+std::uint64_t sequenceOf(std::string_view key) {
+  key.remove_prefix(std::min(key.size(), POST_QUEUE_PREFIX.size()));
+  std::uint64_t number = 0;
+  std::from_chars(key.data(), key.data() + key.size(), number);
+  return number;
+}
+
+}  // namespace
+
+ScorePostQueue::ScorePostQueue(ScoreClient& client, KeyValueStorage& storage, engine::Timers& timers)
+    : client(client), storage(storage), timers(timers) {}
+
+bool ScorePostQueue::enqueue(std::string_view path, const net::Params& params, Delivered delivered) {
+  const auto rows = queuedRows(storage);
+  const std::uint64_t next = rows.empty() ? 1 : sequenceOf(rows.back().key) + 1;
+  const nlohmann::json post = {{"path", path}, {"params", params}};
+  const std::string key = fmt::format("{}{:016}", POST_QUEUE_PREFIX, next);
+  if (!storage.addData(key, post.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+    engine::log::error("score service: a post could not be kept in the save file");
+    return false;
+  }
+  if (delivered) waiting[key] = std::move(delivered);
+  deliver();
+  return true;
+}
+
+std::size_t ScorePostQueue::size() const { return queuedRows(storage).size(); }
+
+std::optional<ScorePostQueue::Post> ScorePostQueue::oldest() {
+  for (const auto& row : queuedRows(storage)) {
+    const auto post = nlohmann::json::parse(row.value, nullptr, false);
+    const bool readable = post.is_object() && post.contains("path") && post["path"].is_string() &&
+                          post.contains("params") && post["params"].is_object() &&
+                          std::all_of(post["params"].begin(), post["params"].end(), [](const auto& v) { return v.is_string(); });
+    if (readable) return Post{row.key, post["path"].get<std::string>(), post["params"].get<net::Params>()};
+    // It can never be sent: keeping it would hold back every post behind it.
+    engine::log::warn("score service: dropped an unreadable queued post");
+    storage.deleteKey(row.key);
+    waiting.erase(row.key);
+  }
+  return std::nullopt;
+}
+
+void ScorePostQueue::deliver() {
+  if (sending) return;
+  const auto post = oldest();
+  if (!post) return;
+  sending = true;
+  timers.cancel(retry);
+  client.doAuthRequest(post->path, engine::http::Method::POST, post->params,
+                       [this, self = ownerId(), key = post->key](const std::optional<nlohmann::json>& answer) {
+                         if (!engine::Owner::isAlive(self)) return;
+                         sending = false;
+                         if (!answer) return retryLater();
+                         storage.deleteKey(key);
+                         if (const auto told = waiting.extract(key)) told.mapped()();
+                         deliver();
+                       });
+}
+
+void ScorePostQueue::retryLater() {
+  timers.cancel(retry);
+  retry = timers.performWithDelay(ownerId(), POST_RETRY_DELAY_MS, [this] { deliver(); });
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// Posts that must reach the score service some day ("postEventually"): each is a row of the
+// save file until the service accepted it, so a restart or a kill loses none. They go one at a
+// time, oldest first; a failed post waits and is tried again, and the ones behind it wait too.
+#pragma once
+
+#include "engine/core/owner.hpp"
+#include "engine/timer/timers.hpp"
+#include "online/networkUtils.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class KeyValueStorage;
+class ScoreClient;
+
+inline constexpr std::string_view POST_QUEUE_PREFIX = "postQueue-";
+inline constexpr double POST_RETRY_DELAY_MS = 30000;
+
+class ScorePostQueue : public engine::Owner {
+ public:
+  ScorePostQueue(ScoreClient& client, KeyValueStorage& storage, engine::Timers& timers);
+
+  using Delivered = std::function<void()>;
+
+  // Stored at once; false when the save file refused the row. `delivered` runs when the
+  // service accepted the post in this run.
+  bool enqueue(std::string_view path, const net::Params& params, Delivered delivered = {});
+  // Sends the oldest post unless one is on its way.
+  void deliver();
+  std::size_t size() const;
+  bool isSending() const { return sending; }
+
+ private:
+  struct Post {
+    std::string key;
+    std::string path;
+    net::Params params;
+  };
+  std::optional<Post> oldest();
+  void retryLater();
+
+  ScoreClient& client;
+  KeyValueStorage& storage;
+  engine::Timers& timers;
+  std::map<std::string, Delivered> waiting;
+  bool sending = false;
+  engine::TimerId retry;
+};
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "plugins/desktopScoreService.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/events/dispatcher.hpp"
+#include "online/scoreClient.hpp"
+#include "online/scorePostQueue.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace {
+
+constexpr int PLUGIN_DONE = 0;
+
+nlohmann::json resultOf(const std::optional<nlohmann::json>& answer) {
+  if (!answer) return {{"isError", true}};
+  nlohmann::json result = *answer;
+  result["isError"] = false;
+  result["response"] = *answer;
+  return result;
+}
+
+std::optional<engine::http::Method> methodOf(std::string_view word) {
+  if (word == "get" || word == "GET") return engine::http::Method::GET;
+  if (word == "post" || word == "POST") return engine::http::Method::POST;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> requestParams(const nlohmann::json& parameters) {
+  if (parameters.is_null()) return std::map<std::string, std::string>{};
+  if (!parameters.is_object()) return std::nullopt;
+  std::map<std::string, std::string> params;
+  for (const auto& [name, value] : parameters.items()) {
+    if (value.is_string()) {
+      params[name] = value.get<std::string>();
+    } else if (value.is_boolean() || value.is_number()) {
+      params[name] = value.dump();
+    } else {
+      return std::nullopt;
+    }
+  }
+  return params;
+}
+
+DesktopScoreService::DesktopScoreService(ScoreClient& client, ScorePostQueue& queue, engine::EventDispatcher& runtime,
+                                         PageOpener openPage)
+    : client(client), queue(queue), runtime(runtime), openPage(std::move(openPage)) {}
+
+int DesktopScoreService::initialize(std::string_view, std::string_view) {
+  queue.deliver();
+  return PLUGIN_DONE;
+}
+
+// The desktop has no push notifications.
+int DesktopScoreService::registerForPushNotification() { return PLUGIN_ABSENT; }
+int DesktopScoreService::checkNotification() { return PLUGIN_ABSENT; }
+
+int DesktopScoreService::api(std::string_view method, std::string_view path, const nlohmann::json& parameters,
+                             engine::OwnerId owner, PluginCallback callback) {
+  const auto params = requestParams(parameters);
+  const auto reply = [owner, callback = std::move(callback)](const nlohmann::json& result) {
+    if (callback && engine::Owner::isAlive(owner)) callback(result);
+  };
+  if (!params || path.empty() || path.front() != '/') {
+    engine::log::warn("score service: a request with unusable parameters was not sent");
+    reply({{"isError", true}});
+    return PLUGIN_DONE;
+  }
+  if (method == "postEventually") {
+    const bool kept = queue.enqueue(path, *params, [reply] { reply({{"isError", false}}); });
+    if (!kept) reply({{"isError", true}});
+    return PLUGIN_DONE;
+  }
+  const auto verb = methodOf(method);
+  if (!verb) {
+    engine::log::warn("score service: unknown request method '{}'", method);
+    reply({{"isError", true}});
+    return PLUGIN_DONE;
+  }
+  client.doAuthRequest(path, *verb, *params,
+                       [reply](const std::optional<nlohmann::json>& answer) { reply(resultOf(answer)); });
+  return PLUGIN_DONE;
+}
+
+int DesktopScoreService::view(std::string_view path, const nlohmann::json* parameters) {
+  auto params = parameters ? requestParams(*parameters) : std::map<std::string, std::string>{};
+  if (!params || path.empty() || path.front() != '/') {
+    engine::log::warn("score service: a page with unusable parameters was not opened");
+    return PLUGIN_ABSENT;
+  }
+  if (const auto sid = client.getSID()) (*params)["sid"] = *sid;
+  (*params)["lang"] = client.device().language;
+  const std::string url =
+      net::concatenateUrlArguments(client.platformBaseUrl() + std::string(path), net::buildQueryString(*params));
+  return openPage(url) ? PLUGIN_DONE : PLUGIN_ABSENT;
+}
+
+void DesktopScoreService::reachabilityChanged(bool now) {
+  if (reachable == now) return;
+  reachable = now;
+  engine::Event changed("scoreflexConnectivityChanged");
+  changed.set("state", now ? "true" : "false");
+  runtime.dispatch(changed);
+  if (now) queue.deliver();
+}
+
+}  // namespace game

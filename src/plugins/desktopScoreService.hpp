@@ -1,0 +1,55 @@
+// The score-service plug-in on the desktop: requests go to the configured service through the
+// game's client, "postEventually" through the durable post queue, pages open in the system
+// browser, and reachability of the service is reported as the plug-in's connectivity event.
+#pragma once
+
+#include "engine/core/owner.hpp"
+#include "plugins/nativeLibraries.hpp"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+class EventDispatcher;
+}
+
+namespace game {
+
+class ScoreClient;
+class ScorePostQueue;
+
+// Opens a page in the user's browser; false when it could not.
+using PageOpener = std::function<bool(const std::string& url)>;
+
+class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
+ public:
+  DesktopScoreService(ScoreClient& client, ScorePostQueue& queue, engine::EventDispatcher& runtime,
+                      PageOpener openPage);
+
+  int initialize(std::string_view clientId, std::string_view clientSecret) override;
+  int registerForPushNotification() override;
+  int checkNotification() override;
+  // The callback gets {isError, response}; the fields of the answer are on the result too.
+  int api(std::string_view method, std::string_view path, const nlohmann::json& parameters, engine::OwnerId owner,
+          PluginCallback callback) override;
+  int view(std::string_view path, const nlohmann::json* parameters) override;
+
+  // Reachability of the service's host: raises "scoreflexConnectivityChanged" on each change
+  // and sends the queued posts once the service is back.
+  void reachabilityChanged(bool reachable);
+
+ private:
+  ScoreClient& client;
+  ScorePostQueue& queue;
+  engine::EventDispatcher& runtime;
+  PageOpener openPage;
+  std::optional<bool> reachable;
+};
+
+// A parameter record as request parameters: texts as they are, flags as "true"/"false",
+// numbers as JSON writes them; nothing for a record that is not an object of such values.
+std::optional<std::map<std::string, std::string>> requestParams(const nlohmann::json& parameters);
+
+}  // namespace game

@@ -1,0 +1,263 @@
+#include "scoreService/clientFixture.hpp"
+#include "support/logCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::http::Method;
+using nlohmann::json;
+using testing_support::Fault;
+
+class ScoreClientTest : public testing_support::ScoreClientFixture {
+ protected:
+  // Runs one authorized request and answers what its callback got.
+  std::optional<json> request(std::string_view path, Method method, game::net::Params params = {}) {
+    bool called = false;
+    std::optional<json> got;
+    client->doAuthRequest(path, method, std::move(params), [&](const std::optional<json>& answer) {
+      EXPECT_FALSE(called) << "called twice";
+      called = true;
+      got = answer;
+    });
+    EXPECT_TRUE(runUntil([&] { return called; }));
+    return got;
+  }
+
+  int countLines(std::string_view line) const {
+    int n = 0;
+    for (const auto& l : service.requestLines()) n += l == line;
+    return n;
+  }
+};
+
+TEST_F(ScoreClientTest, anonymousTokenIsFetchedOnceKeptInTheSaveFileAndSurvivesARestart) {
+  int playersFetched = 0;
+  app.runtime().addListener("playerInfoFetched", {}, [&](const engine::Event& e) {
+    playersFetched += e.getJson("player") != nullptr;
+    return false;
+  });
+  const auto me = request("/players/me", Method::GET);
+  ASSERT_TRUE(me.has_value());
+  EXPECT_TRUE((*me)["id"].is_string());
+  EXPECT_TRUE(request("/players/me", Method::GET).has_value());
+  EXPECT_EQ(service.tokensIssued(), 1);
+  EXPECT_EQ(playersFetched, 1);
+  EXPECT_TRUE(client->getPersistentData("sgpAccessToken").has_value());
+  EXPECT_TRUE(client->getSID().has_value());
+  EXPECT_FALSE(client->isPlayerLogged());
+
+  client = makeClient(clientConfig());  // a restart: the stored token and player are used
+  EXPECT_EQ(request("/players/me", Method::GET), me);
+  EXPECT_EQ(service.tokensIssued(), 1);
+  EXPECT_EQ(playersFetched, 2);
+}
+
+TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
+  std::optional<json> answer;
+  bool called = false;
+  const auto wait = [&](const std::optional<json>& a) {
+    answer = a;
+    called = true;
+  };
+  const auto run = [&](const std::function<void()>& start) {
+    called = false;
+    answer.reset();
+    start();
+    EXPECT_TRUE(runUntil([&] { return called; }));
+    return answer;
+  };
+
+  const auto ranks = run([&] { client->submitScore("global.1.2", "1200", {.meta = "0,0_2"}, wait); });
+  ASSERT_TRUE(ranks.has_value());
+  EXPECT_EQ((*ranks)["ranks"]["geo"][0]["rank"], 1);
+  ASSERT_EQ(service.scores("global.1.2").size(), 1u);
+  EXPECT_EQ(service.scores("global.1.2")[0].meta, "0,0_2");
+
+  const json bulk = json::array({{{"leaderboardId", "global.1.3"}, {"score", "900"}, {"time", "17"}, {"meta", "m_1"}},
+                                 {{"leaderboardId", "global"}, {"score", 2100}}});
+  EXPECT_TRUE(run([&] { client->submitBulkScores(bulk.dump(), wait); }).has_value());
+  EXPECT_EQ(service.scores("global.1.3").at(0).score, 900);
+  EXPECT_EQ(service.scores("global").at(0).score, 2100);
+
+  const auto bests = request("/scores/bests", Method::GET, {{"addMeta", "true"}, {"count", "105"}});
+  ASSERT_TRUE(bests.has_value());
+  EXPECT_EQ((*bests)["bestScores"]["global.1.3"]["meta"], "m_1");
+  EXPECT_EQ((*bests)["bestScores"]["global.1.2"]["score"], 1200);
+
+  const auto board = run([&] { client->getLeaderboard("global.1.2", {}, wait); });
+  ASSERT_TRUE(board.has_value());
+  EXPECT_EQ((*board)["leaderboard"]["scores"].size(), 1u);
+
+  service.setStorageConfig({{"showBanner", false}});
+  const auto config = run([&] { client->getStorageJsonValue("config", wait); });
+  EXPECT_EQ(config, (json{{"showBanner", false}}));
+
+  EXPECT_TRUE(run([&] { client->submitDeviceToken("push-token", wait); }).has_value());
+  EXPECT_TRUE(run([&] { client->getPlayerInformation("", wait); }).has_value());
+  // A player that does not exist is an error answer: the callback gets nothing.
+  EXPECT_FALSE(run([&] { client->getPlayerInformation("nobody", wait); }).has_value());
+  EXPECT_EQ(service.refusedSignatures(), 0);
+  EXPECT_EQ(service.refusedTokens(), 0);
+}
+
+TEST_F(ScoreClientTest, aWrongSecretIsRefusedAndStoresNothing) {
+  auto config = clientConfig();
+  config.clientSecret = "not-the-secret";
+  client = makeClient(config);
+  const auto before = savedRows();
+  testing_support::LogCapture log;
+  EXPECT_FALSE(request("/players/me", Method::GET).has_value());
+  EXPECT_EQ(service.refusedSignatures(), 1);
+  EXPECT_EQ(savedRows(), before);
+  EXPECT_EQ(log.countContaining("AccessToken is nil"), 1u);
+}
+
+TEST_F(ScoreClientTest, anExpiredTokenIsRenewedAndTheRequestRetriedOnce) {
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  const auto oldToken = client->getPersistentData("sgpAccessToken");
+  int loggedOut = 0;
+  app.runtime().addListener("platformLoggedOut", {}, [&](const engine::Event&) {
+    ++loggedOut;
+    return false;
+  });
+  service.expireTokens();
+  EXPECT_TRUE(request("/scores/bests", Method::GET).has_value());
+  EXPECT_EQ(loggedOut, 1);
+  EXPECT_EQ(service.tokensIssued(), 2);
+  EXPECT_NE(client->getPersistentData("sgpAccessToken"), oldToken);
+  EXPECT_EQ(countLines("GET /v1/scores/bests"), 2);
+
+  // Expired again after the renewal: no loop, the callback gets nothing.
+  service.failNext(Fault::EXPIRED_TOKEN, 2, "/scores/bests");
+  EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+  EXPECT_EQ(countLines("GET /v1/scores/bests"), 4);
+  EXPECT_EQ(loggedOut, 2);
+}
+
+// Every misbehaviour of the service: one callback with nothing, a line, and the save file as
+// it was, whether it hits the token request or a request made with a token. (Fields of the
+// wrong type in an answer to a request made with a token are for its reader to refuse.)
+TEST_F(ScoreClientTest, aMisbehavingServiceGivesAnErrorAndChangesNothing) {
+  const std::vector<Fault> faults = {Fault::SERVER_ERROR, Fault::MALFORMED_JSON, Fault::HTML, Fault::WRONG_TYPES,
+                                     Fault::HUGE_BODY,    Fault::DROP,           Fault::SLOW};
+  auto config = clientConfig();
+  config.timeoutSec = 0.5;  // below the service's slow answer
+  for (const bool withToken : {false, true}) {
+    for (const Fault fault : faults) {
+      SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " with token " << withToken);
+      if (fault == Fault::WRONG_TYPES && withToken) continue;
+      client = makeClient(config);
+      if (withToken) {
+        ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+      } else {
+        client->clearPersistentData();
+      }
+      const auto before = savedRows();
+      testing_support::LogCapture log;
+      service.failNext(fault);
+      EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+      EXPECT_FALSE(log.captured().empty());
+      EXPECT_EQ(savedRows(), before);
+    }
+  }
+}
+
+TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {
+  bool called = false;
+  const auto id = client->doAuthRequest("/players/me", Method::GET, {}, [&](const auto&) { called = true; });
+  client->cancel(id);
+  EXPECT_TRUE(runUntil([&] { return !client->isPending(id); }));
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(ScoreClientTest, aLoginCodeGivesALoggedInTokenAndLogoutEndsIt) {
+  std::optional<std::string> token;
+  bool called = false;
+  client->codeToAccessToken(service.issueLoginCode(), [&](const auto& t) {
+    token = t;
+    called = true;
+  });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+  ASSERT_TRUE(token.has_value());
+  EXPECT_TRUE(client->isPlayerLogged());
+  EXPECT_EQ(client->getPersistentData("sgpPlayerLogged"), "1");
+
+  // A code is good once.
+  called = false;
+  client->codeToAccessToken("code-unknown", [&](const auto& t) {
+    EXPECT_FALSE(t.has_value());
+    called = true;
+  });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+  EXPECT_TRUE(client->isPlayerLogged());
+
+  std::optional<bool> out;
+  client->logoutUser([&](bool success) { out = success; });
+  ASSERT_TRUE(runUntil([&] { return out.has_value(); }));
+  EXPECT_TRUE(*out);
+  EXPECT_FALSE(client->isPlayerLogged());
+  EXPECT_EQ(client->getPersistentData("sgpAccessToken"), std::nullopt);
+}
+
+TEST_F(ScoreClientTest, clearingTheClientDataLeavesGameProgress) {
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  storage.addOrUpdateData("level-score-1-1", 1200);
+  client->clearPersistentData();
+  EXPECT_EQ(client->getPersistentData("sgpAccessToken"), std::nullopt);
+  EXPECT_EQ(client->getSID(), std::nullopt);
+  EXPECT_EQ(storage.getData("level-score-1-1"), "1200");
+}
+
+TEST_F(ScoreClientTest, theLoginAddressCarriesAFreshUnguessableState) {
+  const std::string first = client->getAuthorizeRequestUrl();
+  const std::string state = client->loginState();
+  EXPECT_EQ(state.size(), 32u);
+  EXPECT_NE(first.find("state=" + state), std::string::npos);
+  EXPECT_EQ(first.rfind(client->platformBaseUrl() + "/oauth/web/authorize?", 0), 0u);
+  client->getAuthorizeRequestUrl();
+  EXPECT_NE(client->loginState(), state);
+}
+
+TEST_F(ScoreClientTest, theRequestDumpShowsNoSecretInAnyForm) {
+  auto config = clientConfig();
+  config.dumpRequests = true;
+  client = makeClient(config);
+  testing_support::LogCapture log;
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  bool called = false;
+  const std::string code = service.issueLoginCode();
+  client->codeToAccessToken(code, [&](const auto&) { called = true; });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+
+  const std::vector<std::string> secrets = {*client->getPersistentData("sgpAccessToken"), *client->getSID(),
+                                            service.settings().clientSecret, code};
+  EXPECT_GT(log.countContaining("New Request: "), 2u);
+  for (const auto& secret : secrets) {
+    for (const auto& form : {secret, game::net::urlEncode(secret), game::net::percentEncode(secret)}) {
+      EXPECT_EQ(log.countContaining(form), 0u) << form;
+    }
+  }
+  EXPECT_EQ(log.countContaining("Scoreflex sig"), 0u);
+}
+
+TEST(secretFilter, blanksEveryEncodingOfASecret) {
+  game::net::SecretFilter filter;
+  filter.add("a b/\"c\"~");
+  filter.add("");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"raw a b/\"c\"~ end", "raw <hidden> end"},
+      {"q=a%20b%2F%22c%22%7E&x=1", "q=<hidden>&x=1"},
+      {"sig a%20b%2F%22c%22~", "sig <hidden>"},
+      {R"({"t":"a b/\"c\"~"})", R"({"t":"<hidden>"})"},
+      {"nothing here", "nothing here"},
+  };
+  for (const auto& [text, scrubbed] : cases) EXPECT_EQ(filter.scrub(text), scrubbed) << text;
+}
+
+}  // namespace

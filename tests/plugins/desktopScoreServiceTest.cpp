@@ -1,0 +1,245 @@
+#include "core/buildSettings.hpp"
+#include "online/onlineServices.hpp"
+#include "online/scorePostQueue.hpp"
+#include "plugins/desktopScoreService.hpp"
+#include "plugins/networkWatch.hpp"
+#include "scoreService/clientFixture.hpp"
+#include "support/logCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::Fault;
+
+class DesktopScoreServiceTest : public testing_support::ScoreClientFixture {
+ protected:
+  DesktopScoreServiceTest() { restart(); }
+
+  // A new run of the game on the same save file.
+  void restart() {
+    plugin.reset();
+    queue.reset();
+    client = makeClient(clientConfig());
+    queue = std::make_unique<game::ScorePostQueue>(*client, storage, app.timers());
+    plugin = std::make_unique<game::DesktopScoreService>(*client, *queue, app.runtime(), [this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+
+  std::optional<json> call(std::string_view method, std::string_view path, const json& params) {
+    std::optional<json> result;
+    int calls = 0;
+    plugin->api(method, path, params, {}, [&](const json& r) {
+      ++calls;
+      result = r;
+    });
+    EXPECT_TRUE(runUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    return result;
+  }
+
+  void postScore(const std::string& leaderboardId, int score, std::function<void(const json&)> done = {}) {
+    const json body = json::array({{{"leaderboardId", leaderboardId}, {"score", score}}});
+    plugin->api("postEventually", "/scores/bulk/json", {{"body", body.dump()}}, {},
+                done ? std::move(done) : [](const json&) {});
+  }
+
+  std::vector<int> deliveredScores() const {
+    std::vector<int> scores;
+    for (const auto& post : service.bulkPosts()) scores.push_back(post[0]["score"]);
+    return scores;
+  }
+
+  std::unique_ptr<game::ScorePostQueue> queue;
+  std::unique_ptr<game::DesktopScoreService> plugin;
+  std::vector<std::string> opened;
+};
+
+TEST_F(DesktopScoreServiceTest, requestsReachTheServiceAndAnswerResultRecords) {
+  service.setStorageConfig({{"showBanner", false}, {"scoreflexEnabled", true}});
+  const auto config = call("get", "/storage/" + service.settings().gameId + "/config", json::object());
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ((*config)["isError"], false);
+  EXPECT_EQ((*config)["showBanner"], false);  // on the result itself
+  EXPECT_EQ((*config)["response"]["scoreflexEnabled"], true);
+
+  const json rankOptions = {{"locationMode", "worldwide"}, {"addGeo", true}, {"bestScoreOnly", true}};
+  const auto ranks = call("GET", "/scores/global.1.1/ranks", rankOptions);
+  ASSERT_TRUE(ranks.has_value());
+  EXPECT_EQ((*ranks)["response"]["ranks"]["geo"][0]["rank"], 1);
+
+  // Unusable requests answer an error once and send nothing.
+  const auto before = service.requestLines().size();
+  EXPECT_EQ(call("delete", "/scores/bests", json::object()), (json{{"isError", true}}));
+  EXPECT_EQ(call("get", "/scores/bests", {{"nested", {{"a", 1}}}}), (json{{"isError", true}}));
+  EXPECT_EQ(call("get", "no-slash", json::object()), (json{{"isError", true}}));
+  EXPECT_EQ(service.requestLines().size(), before);
+
+  service.failNext(Fault::SERVER_ERROR);
+  EXPECT_EQ(call("get", "/scores/bests", json::object()), (json{{"isError", true}}));
+}
+
+TEST_F(DesktopScoreServiceTest, aCallbackWhoseOwnerIsGoneIsNotCalled) {
+  bool called = false;
+  {
+    engine::Owner screen;
+    plugin->api("get", "/scores/bests", json::object(), screen.ownerId(), [&](const json&) { called = true; });
+  }
+  runUntil([] { return false; }, 4);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(DesktopScoreServiceTest, postsWaitInTheSaveFileAcrossARestartAndGoInOrder) {
+  service.failNext(Fault::SERVER_ERROR, 1, "/scores/bulk/json");
+  bool delivered = false;
+  postScore("global.1.1", 100, [&](const json& r) { delivered = !r.value("isError", true); });
+  postScore("global.1.1", 300);
+  postScore("global.1.2", 200);
+  ASSERT_TRUE(runUntil([&] { return !queue->isSending(); }));
+  EXPECT_FALSE(delivered);
+  EXPECT_EQ(queue->size(), 3u);
+  EXPECT_TRUE(deliveredScores().empty());
+
+  restart();
+  EXPECT_EQ(queue->size(), 3u);
+  plugin->initialize("", "");
+  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+  EXPECT_EQ(deliveredScores(), (std::vector<int>{100, 300, 200}));
+}
+
+TEST_F(DesktopScoreServiceTest, aFailedPostIsTriedAgainLaterAndThenTold) {
+  service.failNext(Fault::DROP, 1, "/scores/bulk/json");
+  std::optional<json> told;
+  postScore("global.1.3", 700, [&](const json& r) { told = r; });
+  ASSERT_TRUE(runUntil([&] { return !queue->isSending(); }));
+  EXPECT_FALSE(told.has_value());
+  app.advance(static_cast<int>(game::POST_RETRY_DELAY_MS / 1000 * 60) + 2);
+  ASSERT_TRUE(runUntil([&] { return told.has_value(); }));
+  EXPECT_EQ(*told, (json{{"isError", false}}));
+  EXPECT_EQ(deliveredScores(), (std::vector<int>{700}));
+}
+
+TEST_F(DesktopScoreServiceTest, aPostCutOffByAKillIsSentByTheNextRun) {
+  ASSERT_TRUE(call("get", "/players/me", json::object()).has_value());
+  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+  postScore("global.2.1", 500);
+  EXPECT_TRUE(queue->isSending());
+  restart();  // the run ends with the post on its way
+  plugin->initialize("", "");
+  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+  EXPECT_EQ(service.scores("global.2.1").at(0).score, 500);
+}
+
+TEST_F(DesktopScoreServiceTest, anUnreadableQueuedPostIsDroppedAndTheRestGoes) {
+  storage.addData(std::string(game::POST_QUEUE_PREFIX) + "0000000000000001", "{not json");
+  storage.addData(std::string(game::POST_QUEUE_PREFIX) + "0000000000000002", R"({"path":"/scores/bulk/json","params":{"body":5}})");
+  testing_support::LogCapture log;
+  postScore("global.1.4", 42);
+  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+  EXPECT_EQ(deliveredScores(), (std::vector<int>{42}));
+  EXPECT_EQ(log.countContaining("unreadable queued post"), 2u);
+}
+
+TEST_F(DesktopScoreServiceTest, pagesOpenInTheBrowserWithTheSidAndLanguage) {
+  ASSERT_TRUE(call("get", "/players/me", json::object()).has_value());
+  const json options = {{"locationMode", "playerHomeNearby"}, {"bestScoreOnly", true}};
+  EXPECT_EQ(plugin->view("/web/leaderboards/global/overview", &options), 0);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], service.apiBase() + "/web/leaderboards/global/overview?bestScoreOnly=true&lang=en&"
+                                           "locationMode=playerHomeNearby&sid=" +
+                           game::net::urlEncode(*client->getSID()));
+  EXPECT_EQ(plugin->view("/web/players/me", nullptr), 0);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(DesktopScoreServiceTest, connectivityReportsMoveTheNetworkFlagOncePerChange) {
+  game::NativeLibraries libraries;
+  libraries.networkState = false;
+  engine::Owner watcher;
+  game::watchConnectivity(libraries, app.runtime(), watcher.ownerId());
+  std::vector<bool> changes;
+  app.runtime().addListener("networkStateChanged", watcher.ownerId(), [&](const engine::Event& e) {
+    changes.push_back(e.getBool("state"));
+    return false;
+  });
+  for (const bool reachable : {false, true, true, false, false, true}) plugin->reachabilityChanged(reachable);
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(libraries.networkState);
+}
+
+TEST(scoreServiceSettings, aServiceNeedsAllItsSettingsAndHttpOnlyOnThisMachine) {
+  struct Case {
+    std::string host;
+    std::string version;
+    std::string secret;
+    std::optional<std::string> scheme;  // nothing: no service
+  };
+  const std::vector<Case> cases = {
+      {"api.example.test", "v1", "s", "https://"},
+      {"https://api.example.test", "v1", "s", "https://"},
+      {"http://127.0.0.1:8080", "v1", "s", "http://"},
+      {"http://localhost:8080", "v1", "s", "http://"},
+      {"http://api.example.test", "v1", "s", std::nullopt},
+      {"http://127.0.0.1.example.test", "v1", "s", std::nullopt},
+      {"api.example.test/path", "v1", "s", std::nullopt},
+      {"api.example.test", "", "s", std::nullopt},
+      {"api.example.test", "v1", "", std::nullopt},
+      {"", "v1", "s", std::nullopt},
+  };
+  testing_support::LogCapture log;
+  for (const auto& c : cases) {
+    game::BuildSettings settings;
+    settings.scoreServiceHost = c.host;
+    settings.scoreServiceVersion = c.version;
+    settings.clientId = "id";
+    settings.clientSecret = c.secret;
+    const auto config = game::scoreServiceConfig(settings);
+    ASSERT_EQ(config.has_value(), c.scheme.has_value()) << c.host;
+    if (config) {
+      EXPECT_EQ(config->scheme, *c.scheme) << c.host;
+    }
+  }
+}
+
+TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachability) {
+  game::BuildSettings settings;
+  settings.scoreServiceHost = "http://" + service.host();
+  settings.scoreServiceVersion = service.settings().version;
+  settings.clientId = service.settings().clientId;
+  settings.clientSecret = service.settings().clientSecret;
+  settings.gameId = service.settings().gameId;
+  game::NativeLibraries libraries;
+  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2");
+  ASSERT_NE(online, nullptr);
+  EXPECT_FALSE(libraries.networkState);
+  // Its transfers run on the service's own HTTP client: wait for them by ticks.
+  const auto ticksUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      app.advance(1);
+    }
+    return done();
+  };
+  ASSERT_TRUE(ticksUntil([&] { return libraries.networkState; }));
+
+  std::optional<json> result;
+  libraries.scoreflex->api("get", "/scores/bests", json::object(), {}, [&](const json& r) { result = r; });
+  ASSERT_TRUE(ticksUntil([&] { return result.has_value(); }));
+  EXPECT_EQ((*result)["isError"], false);
+
+  game::NativeLibraries absent;
+  EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2"), nullptr);
+  EXPECT_FALSE(absent.networkState);
+  EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
+}
+
+}  // namespace

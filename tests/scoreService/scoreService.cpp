@@ -1,0 +1,374 @@
+#include "scoreService/scoreService.hpp"
+
+#include "online/networkUtils.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace testing_support {
+namespace {
+
+using nlohmann::json;
+
+constexpr int INVALID_TOKEN_CODE = 11001;
+constexpr int BAD_SIGNATURE_CODE = 10001;
+constexpr int BAD_REQUEST_CODE = 10002;
+constexpr int NOT_FOUND_CODE = 10003;
+constexpr std::size_t HUGE_BODY_BYTES = 8 * 1024 * 1024;
+
+void answer(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+void refuse(httplib::Response& res, int status, int code, const std::string& message) {
+  answer(res, status, {{"error", {{"code", code}, {"message", message}}}});
+}
+
+std::string param(const httplib::Request& req, const std::string& name) {
+  return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+std::optional<long long> wholeNumber(const json& value) {
+  if (value.is_number_integer()) return value.get<long long>();
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+    return std::stoll(text);
+  }
+  return std::nullopt;
+}
+
+std::string textOf(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return "";
+}
+
+}  // namespace
+
+ScoreService::ScoreService(ScoreServiceSettings settings)
+    : config(std::move(settings)), server(std::make_unique<httplib::Server>()) {
+  routes();
+}
+
+ScoreService::~ScoreService() { stop(); }
+
+bool ScoreService::start(int port) {
+  if (port == 0) {
+    boundPort = server->bind_to_any_port("127.0.0.1");
+  } else if (server->bind_to_port("127.0.0.1", port)) {
+    boundPort = port;
+  }
+  if (boundPort <= 0) return false;
+  serving = std::thread([this] { server->listen_after_bind(); });
+  return true;
+}
+
+void ScoreService::stop() {
+  {
+    std::lock_guard guard(lock);
+    stopped = true;
+  }
+  stopping.notify_all();
+  server->stop();
+  if (serving.joinable()) serving.join();
+}
+
+std::string ScoreService::host() const { return "127.0.0.1:" + std::to_string(boundPort); }
+std::string ScoreService::apiBase() const { return "http://" + host() + "/" + config.version; }
+
+void ScoreService::failNext(Fault fault, int count, std::string pathPart) {
+  std::lock_guard guard(lock);
+  faults.insert(faults.end(), count, PlannedFault{fault, std::move(pathPart)});
+}
+
+void ScoreService::expireTokens() {
+  std::lock_guard guard(lock);
+  for (auto& [text, token] : tokens) token.expired = true;
+}
+
+void ScoreService::setStorageConfig(json value) {
+  std::lock_guard guard(lock);
+  storageConfig = std::move(value);
+}
+
+std::string ScoreService::issueLoginCode() {
+  std::lock_guard guard(lock);
+  const std::string code = "code-" + std::to_string(++counter);
+  loginCodes[code] = "";
+  return code;
+}
+
+std::vector<StoredScore> ScoreService::scores(const std::string& leaderboardId) const {
+  std::lock_guard guard(lock);
+  const auto found = boards.find(leaderboardId);
+  return found == boards.end() ? std::vector<StoredScore>{} : found->second;
+}
+
+int ScoreService::tokensIssued() const {
+  std::lock_guard guard(lock);
+  return issued;
+}
+int ScoreService::refusedSignatures() const {
+  std::lock_guard guard(lock);
+  return badSignatures;
+}
+int ScoreService::refusedTokens() const {
+  std::lock_guard guard(lock);
+  return badTokens;
+}
+std::vector<std::string> ScoreService::requestLines() const {
+  std::lock_guard guard(lock);
+  return lines;
+}
+
+std::vector<json> ScoreService::bulkPosts() const {
+  std::lock_guard guard(lock);
+  return bulks;
+}
+
+bool ScoreService::misbehave(const httplib::Request& req, httplib::Response& res) {
+  std::unique_lock guard(lock);
+  lines.push_back(req.method + " " + req.path);
+  const auto planned = std::find_if(faults.begin(), faults.end(), [&](const PlannedFault& p) {
+    return req.path.find(p.pathPart) != std::string::npos;
+  });
+  if (planned == faults.end()) return false;
+  const Fault fault = planned->fault;
+  faults.erase(planned);
+  switch (fault) {
+    case Fault::SERVER_ERROR:
+      guard.unlock();
+      refuse(res, 500, 500, "internal error");
+      return true;
+    case Fault::EXPIRED_TOKEN:
+      guard.unlock();
+      refuse(res, 401, TOKEN_EXPIRED_CODE, "access token expired");
+      return true;
+    case Fault::SLOW:
+      stopping.wait_for(guard, config.slowAnswer, [this] { return stopped; });
+      return false;
+    case Fault::MALFORMED_JSON:
+      res.set_content(R"({"accessToken": {"token": "cut)", "application/json");
+      return true;
+    case Fault::HTML:
+      res.set_content("<html><body><h1>Bad gateway</h1></body></html>", "text/html");
+      return true;
+    case Fault::WRONG_TYPES:
+      res.set_content(R"({"accessToken": 5, "sid": [], "me": "x", "response": "y", "ranks": 3, "bestScores": [1]})",
+                      "application/json");
+      return true;
+    case Fault::HUGE_BODY:
+      res.set_content(std::string(HUGE_BODY_BYTES, ' ') + "{}", "application/json");
+      return true;
+    case Fault::DROP: {
+      const std::string body = R"({"response": {"bestScores": {"global.1.1": {"score": 10}}}})";
+      res.set_content_provider(body.size(), "application/json",
+                               [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 sink.write(body.data(), body.size() / 2);
+                                 return false;
+                               });
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScoreService::signatureHolds(const httplib::Request& req) {
+  game::net::ServiceRequest expected{.url = "http://" + req.get_header_value("Host") + req.path,
+                                     .method = engine::http::Method::POST,
+                                     .secret = config.clientSecret};
+  for (const auto& [name, value] : req.params) expected.params[name] = value;
+  // The server library hands header values over percent-decoded.
+  const auto signature = game::net::calcSignature(expected);
+  const bool holds = signature && game::net::unescape(*signature) == req.get_header_value(game::net::SIGNATURE_HEADER.data());
+  if (!holds) {
+    std::lock_guard guard(lock);
+    ++badSignatures;
+  }
+  return holds;
+}
+
+const ScoreService::Player* ScoreService::playerOf(const httplib::Request& req, httplib::Response& res) {
+  if (req.method == "POST" && !signatureHolds(req)) {
+    refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
+    return nullptr;
+  }
+  std::lock_guard guard(lock);
+  const auto token = tokens.find(param(req, "accessToken"));
+  if (token == tokens.end() || token->second.expired) {
+    ++badTokens;
+    const bool expired = token != tokens.end();
+    refuse(res, 401, expired ? TOKEN_EXPIRED_CODE : INVALID_TOKEN_CODE,
+           expired ? "access token expired" : "invalid access token");
+    return nullptr;
+  }
+  return &players.at(token->second.playerId);
+}
+
+json ScoreService::issueToken(const std::string& playerId) {
+  const std::string token = "tok-" + std::to_string(++counter) + "-" + playerId;
+  tokens[token] = Token{playerId};
+  ++issued;
+  return {{"accessToken", {{"token", token}}},
+          {"sid", "sid-" + std::to_string(counter)},
+          {"me", playerRecord(players.at(playerId))}};
+}
+
+json ScoreService::playerRecord(const Player& player) const {
+  return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}};
+}
+
+void ScoreService::storeScore(const std::string& leaderboardId, const std::string& playerId, long long score,
+                              const std::string& meta, const std::string& time) {
+  auto& board = boards[leaderboardId];
+  const auto mine = std::find_if(board.begin(), board.end(), [&](const StoredScore& s) { return s.playerId == playerId; });
+  if (mine == board.end()) {
+    board.push_back(StoredScore{playerId, score, meta, time});
+  } else if (score > mine->score) {
+    *mine = StoredScore{playerId, score, meta, time};
+  }
+}
+
+json ScoreService::ranksOf(const std::string& leaderboardId, const std::string& playerId) const {
+  const auto found = boards.find(leaderboardId);
+  int rank = 1;
+  if (found != boards.end()) {
+    long long own = -1;
+    for (const auto& s : found->second) {
+      if (s.playerId == playerId) own = s.score;
+    }
+    for (const auto& s : found->second) {
+      if (s.playerId != playerId && s.score > own) ++rank;
+    }
+  }
+  return {{"geo", json::array({{{"rank", rank}, {"geo", {{"title", "worldwide"}}}}})}, {"friends", {{"rank", rank}}}};
+}
+
+void ScoreService::routes() {
+  using httplib::Request;
+  using httplib::Response;
+  using Handling = httplib::Server::HandlerResponse;
+  server->set_pre_routing_handler([this](const Request& req, Response& res) {
+    return misbehave(req, res) ? Handling::Handled : Handling::Unhandled;
+  });
+  const std::string base = "/" + config.version;
+
+  server->Post(base + "/oauth/anonymousAccessToken", [this](const Request& req, Response& res) {
+    if (!signatureHolds(req)) return refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
+    if (param(req, "clientId") != config.clientId) return refuse(res, 400, BAD_REQUEST_CODE, "unknown client");
+    std::lock_guard guard(lock);
+    const std::string id = "player" + std::to_string(++counter);
+    players[id] = Player{id, "Anonymous " + id, false};
+    answer(res, 200, issueToken(id));
+  });
+
+  server->Post(base + "/oauth/accessToken", [this](const Request& req, Response& res) {
+    if (!signatureHolds(req)) return refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
+    std::lock_guard guard(lock);
+    const auto code = loginCodes.find(param(req, "code"));
+    if (param(req, "clientId") != config.clientId || code == loginCodes.end()) {
+      return refuse(res, 400, BAD_REQUEST_CODE, "unknown code");
+    }
+    loginCodes.erase(code);
+    const std::string id = "member" + std::to_string(++counter);
+    players[id] = Player{id, "Member " + id, true};
+    answer(res, 200, issueToken(id));
+  });
+
+  server->Post(base + "/oauth/logout", [this](const Request& req, Response& res) {
+    if (!playerOf(req, res)) return;
+    std::lock_guard guard(lock);
+    tokens.erase(param(req, "accessToken"));
+    answer(res, 200, {{"success", true}});
+  });
+
+  server->Get(base + R"(/players/([^/]+))", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    std::lock_guard guard(lock);
+    const std::string id = req.matches[1] == "me" ? me->id : std::string(req.matches[1]);
+    const auto found = players.find(id);
+    if (found == players.end()) return refuse(res, 404, NOT_FOUND_CODE, "no such player");
+    answer(res, 200, playerRecord(found->second));
+  });
+
+  server->Post(base + "/scores/bulk/json", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    const json records = json::parse(param(req, "body"), nullptr, false);
+    if (!records.is_array()) return refuse(res, 400, BAD_REQUEST_CODE, "body is no array");
+    std::lock_guard guard(lock);
+    for (const auto& record : records) {
+      const auto score = record.is_object() ? wholeNumber(record.value("score", json())) : std::nullopt;
+      if (!score || !record.value("leaderboardId", json()).is_string()) {
+        return refuse(res, 400, BAD_REQUEST_CODE, "bad score record");
+      }
+    }
+    for (const auto& record : records) {
+      storeScore(record["leaderboardId"], me->id, *wholeNumber(record["score"]),
+                 textOf(record.value("meta", json())), textOf(record.value("time", json())));
+    }
+    bulks.push_back(records);
+    answer(res, 200, {{"success", true}});
+  });
+
+  server->Get(base + "/scores/bests", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    std::lock_guard guard(lock);
+    json bests = json::object();
+    for (const auto& [board, entries] : boards) {
+      for (const auto& s : entries) {
+        if (s.playerId == me->id) bests[board] = {{"score", s.score}, {"meta", s.meta}, {"time", s.time}};
+      }
+    }
+    answer(res, 200, {{"bestScores", bests}});
+  });
+
+  server->Get(base + R"(/scores/([^/]+)/ranks)", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    std::lock_guard guard(lock);
+    answer(res, 200, {{"ranks", ranksOf(req.matches[1], me->id)}});
+  });
+
+  server->Post(base + R"(/scores/([^/]+))", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    const auto score = wholeNumber(param(req, "score"));
+    if (!score) return refuse(res, 400, BAD_REQUEST_CODE, "score is no whole number");
+    std::lock_guard guard(lock);
+    storeScore(req.matches[1], me->id, *score, param(req, "meta"), param(req, "time"));
+    answer(res, 200, {{"ranks", ranksOf(req.matches[1], me->id)}});
+  });
+
+  server->Get(base + R"(/leaderboards/([^/]+))", [this](const Request& req, Response& res) {
+    const Player* me = playerOf(req, res);
+    if (!me) return;
+    std::lock_guard guard(lock);
+    const auto found = boards.find(req.matches[1]);
+    std::vector<StoredScore> entries = found == boards.end() ? std::vector<StoredScore>{} : found->second;
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    json list = json::array();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      list.push_back({{"rank", i + 1}, {"score", entries[i].score}, {"player", playerRecord(players.at(entries[i].playerId))}});
+    }
+    answer(res, 200, {{"leaderboard", {{"id", std::string(req.matches[1])}, {"scores", list}}}});
+  });
+
+  server->Get(base + "/storage/" + config.gameId + "/config", [this](const Request& req, Response& res) {
+    if (!playerOf(req, res)) return;
+    std::lock_guard guard(lock);
+    answer(res, 200, storageConfig);
+  });
+
+  server->Post(base + "/notifications/deviceTokens", [this](const Request& req, Response& res) {
+    if (!playerOf(req, res)) return;
+    answer(res, 200, {{"success", true}});
+  });
+}
+
+}  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "screens/endLevelScorePost.hpp"
 
+#include "online/leaderboardIds.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,11 +18,7 @@ nlohmann::json number(double value) {
 
 }  // namespace
 
-std::string levelLeaderboardId(std::string_view levelId) {
-  std::string id = "global." + std::string(levelId);
-  std::replace(id.begin(), id.end(), '-', '.');
-  return id;
-}
+std::string levelLeaderboardId(std::string_view levelId) { return levelIdToLeaderboardId(levelId); }
 
 double totalWithTry(double storedTotal, double storedBest, double tryScore) {
   return tryScore > storedBest ? storedTotal - storedBest + tryScore : storedTotal;

@@ -33,7 +33,8 @@ Context::Context(engine::App& app)
       play(*this) {
   gameConfiguration.settings = BuildSettings::read();
   online = connectScoreService(app, gameConfiguration.settings, keyValueStorage, nativeLibraries,
-                               nativeHelper.getDeviceId());
+                               nativeHelper.getDeviceId(),
+                               [this] { return static_cast<double>(clock.getPreciseTimeStamp()); });
   registerBlockKinds(kinds);
   registerTriggerableKinds(kinds);
 }

@@ -6,6 +6,7 @@
 #include "core/sceneCatalogue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/system/statusBar.hpp"
+#include "online/cloudScoreStorage.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,8 @@ bool Startup::run(const StartOptions& options) {
   plugins.scoreflex->initialize(settings.clientId, settings.clientSecret);
   plugins.scoreflex->registerForPushNotification();
   plugins.scoreflex->checkNotification();
+  // Before the engine reports the start, so that the first pull comes with that report.
+  if (context.online && context.gameConfiguration.enableScoreflex) context.online->cloudStorage().start();
   if (database.isSoundMuted()) context.soundHandler.mute();
   configCheckTimer = {};
   std::setvbuf(stdout, nullptr, _IONBF, 0);

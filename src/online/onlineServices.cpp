@@ -6,7 +6,10 @@
 #include "engine/http/httpClient.hpp"
 #include "engine/http/reachability.hpp"
 #include "engine/system/openUrl.hpp"
+#include "online/cloudScoreStorage.hpp"
+#include "online/loopbackLogin.hpp"
 #include "online/scorePostQueue.hpp"
+#include "online/webCallback.hpp"
 #include "plugins/desktopScoreService.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "plugins/networkWatch.hpp"
@@ -84,20 +87,29 @@ OnlineServices::OnlineServices(engine::App& app, ScoreServiceConfig config, Devi
     : app(app),
       http(std::make_unique<engine::http::HttpClient>(app)),
       scoreClient(std::make_unique<ScoreClient>(std::move(config), std::move(device), *http, app.runtime(), storage)),
-      postQueue(std::make_unique<ScorePostQueue>(*scoreClient, storage, app.timers())) {}
+      postQueue(std::make_unique<ScorePostQueue>(*scoreClient, storage, app.timers())),
+      webCallback(std::make_unique<WebCallback>(
+          *scoreClient, app,
+          WebPagePorts{.openPage = [](const std::string& url) { engine::system::openUrl(url); },
+                       .prepareLogin = [this] { return loopbackLogin->listen(); }})),
+      loopbackLogin(std::make_unique<LoopbackLogin>(app, *scoreClient, *webCallback)) {}
 
 OnlineServices::~OnlineServices() {
   // The watch and the users of the HTTP client go before it.
+  cloudScores.reset();
   reachability.reset();
+  loopbackLogin.reset();
+  webCallback.reset();
   postQueue.reset();
   scoreClient.reset();
 }
 
-void OnlineServices::install(NativeLibraries& libraries) {
+void OnlineServices::install(NativeLibraries& libraries, std::function<double()> nowMs) {
   auto desktop = std::make_unique<DesktopScoreService>(*scoreClient, *postQueue, app.runtime(),
                                                        [](const std::string& url) { return engine::system::openUrl(url); });
   plugin = desktop.get();
   libraries.scoreflex = std::move(desktop);
+  cloudScores = std::make_unique<CloudScoreStorage>(app, libraries, std::move(nowMs));
   libraries.networkState = false;  // until the first report
   watchConnectivity(libraries, app.runtime(), ownerId());
   reachability = std::make_unique<engine::http::Reachability>(app, *http);
@@ -107,14 +119,14 @@ void OnlineServices::install(NativeLibraries& libraries) {
 
 std::unique_ptr<OnlineServices> connectScoreService(engine::App& app, const BuildSettings& settings,
                                                     KeyValueStorage& storage, NativeLibraries& libraries,
-                                                    std::string_view deviceId) {
+                                                    std::string_view deviceId, std::function<double()> nowMs) {
   const auto config = scoreServiceConfig(settings);
   if (!config) {
     libraries.networkState = false;
     return nullptr;
   }
   auto online = std::make_unique<OnlineServices>(app, *config, desktopDeviceProfile(deviceId), storage);
-  online->install(libraries);
+  online->install(libraries, std::move(nowMs));
   return online;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/owner.hpp"
 #include "online/scoreClient.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,9 @@ struct NativeLibraries;
 class KeyValueStorage;
 class ScorePostQueue;
 class DesktopScoreService;
+class WebCallback;
+class LoopbackLogin;
+class CloudScoreStorage;
 
 // Nothing when the settings name no usable service (one line says why, unless none is named).
 std::optional<ScoreServiceConfig> scoreServiceConfig(const BuildSettings& settings);
@@ -36,17 +40,26 @@ class OnlineServices : public engine::Owner {
   ~OnlineServices() override;
 
   // Puts the desktop plug-in into the table and starts watching the service's host.
-  void install(NativeLibraries& libraries);
+  // `nowMs`: milliseconds since the epoch.
+  void install(NativeLibraries& libraries, std::function<double()> nowMs);
 
   ScoreClient& client() { return *scoreClient; }
   ScorePostQueue& queue() { return *postQueue; }
+  // The service's pages and the login: pages open in the system browser, and a login is
+  // answered on a loopback listener.
+  WebCallback& pages() { return *webCallback; }
+  // Started by the start-up when the score service is enabled.
+  CloudScoreStorage& cloudStorage() { return *cloudScores; }
 
  private:
   engine::App& app;
   std::unique_ptr<engine::http::HttpClient> http;
   std::unique_ptr<ScoreClient> scoreClient;
   std::unique_ptr<ScorePostQueue> postQueue;
+  std::unique_ptr<WebCallback> webCallback;
+  std::unique_ptr<LoopbackLogin> loopbackLogin;
   std::unique_ptr<engine::http::Reachability> reachability;
+  std::unique_ptr<CloudScoreStorage> cloudScores;
   DesktopScoreService* plugin = nullptr;  // owned by the plug-in table
 };
 
@@ -54,6 +67,6 @@ class OnlineServices : public engine::Owner {
 // with the network flag down.
 std::unique_ptr<OnlineServices> connectScoreService(engine::App& app, const BuildSettings& settings,
                                                     KeyValueStorage& storage, NativeLibraries& libraries,
-                                                    std::string_view deviceId);
+                                                    std::string_view deviceId, std::function<double()> nowMs);
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -218,17 +217,10 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   settings.clientSecret = service.settings().clientSecret;
   settings.gameId = service.settings().gameId;
   game::NativeLibraries libraries;
-  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2");
+  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2", [] { return 0.0; });
   ASSERT_NE(online, nullptr);
   EXPECT_FALSE(libraries.networkState);
   // Its transfers run on the service's own HTTP client: wait for them by ticks.
-  const auto ticksUntil = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      app.advance(1);
-    }
-    return done();
-  };
   ASSERT_TRUE(ticksUntil([&] { return libraries.networkState; }));
 
   std::optional<json> result;
@@ -237,7 +229,7 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ((*result)["isError"], false);
 
   game::NativeLibraries absent;
-  EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2"), nullptr);
+  EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2", [] { return 0.0; }), nullptr);
   EXPECT_FALSE(absent.networkState);
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
 }

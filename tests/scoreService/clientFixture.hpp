@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace testing_support {
 
@@ -49,6 +50,15 @@ class ScoreClientFixture : public ::testing::Test {
   bool runUntil(const std::function<bool()>& done, int rounds = 20) {
     for (int i = 0; i < rounds && !done(); ++i) {
       if (!http.waitForTransfers(std::chrono::seconds(10))) return false;
+      app.advance(1);
+    }
+    return done();
+  }
+
+  // Ticks with short pauses, for work on sockets other than the fixture's client.
+  bool ticksUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
       app.advance(1);
     }
     return done();

@@ -278,6 +278,18 @@ void ScoreService::routes() {
     answer(res, 200, issueToken(id));
   });
 
+  // The login page, as if the player had signed in: back to the game's loopback redirect with
+  // a one-time code and the state the game sent.
+  server->Get(base + "/oauth/web/authorize", [this](const Request& req, Response& res) {
+    const std::string redirect = param(req, "redirectUri");
+    if (param(req, "clientId") != config.clientId || param(req, "state").empty() ||
+        !redirect.starts_with("http://127.0.0.1:")) {
+      return refuse(res, 400, BAD_REQUEST_CODE, "bad authorize request");
+    }
+    const json data = {{"code", issueLoginCode()}, {"state", param(req, "state")}};
+    res.set_redirect(redirect + "?status=200&code=200004&data=" + game::net::urlEncode(data.dump()));
+  });
+
   server->Post(base + "/oauth/logout", [this](const Request& req, Response& res) {
     if (!playerOf(req, res)) return;
     std::lock_guard guard(lock);

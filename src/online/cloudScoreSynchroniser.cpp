@@ -152,10 +152,10 @@ void CloudScoreSynchroniser::storeScore() {
     posted[levelId] = *pending.score;
   }
   if (posted.empty()) return;
-  body.push_back({{"leaderboardId", "global"}, {"score", database.getGlobalScore()}});
+  body.push_back({{"leaderboardId", "global"}, {"score", scoreNumber(database.getGlobalScore())}});
   for (int world = 1; world <= LAST_WORLD; ++world) {
     const double total = database.getWorldScore(world);
-    if (total > 0) body.push_back({{"leaderboardId", "global." + std::to_string(world)}, {"score", total}});
+    if (total > 0) body.push_back({{"leaderboardId", "global." + std::to_string(world)}, {"score", scoreNumber(total)}});
   }
   for (const auto& [levelId, score] : posted) inFlight.insert(levelId);
   // Rows count as synchronised only when the service took them, and only if no better score

@@ -1,6 +1,8 @@
 #include "online/leaderboardIds.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace game {
 
@@ -31,6 +33,11 @@ std::string leaderboardIdToLevelId(std::string_view leaderboardId) {
 std::string leaderboardIdToWorldId(std::string_view leaderboardId) {
   const std::string id = withoutPrefix(leaderboardId);
   return id.substr(0, id.find('.'));
+}
+
+nlohmann::json scoreNumber(double value) {
+  if (std::trunc(value) == value && std::abs(value) < 9e15) return static_cast<std::int64_t>(value);
+  return value;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // "global.W.L" for a level.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,8 @@ std::string levelIdToLeaderboardId(std::string_view levelId);
 std::string leaderboardIdToLevelId(std::string_view leaderboardId);
 // "global.3" and "global.3.12" give "3".
 std::string leaderboardIdToWorldId(std::string_view leaderboardId);
+
+// A score as the service takes it: whole scores as integers.
+nlohmann::json scoreNumber(double value);
 
 }  // namespace game

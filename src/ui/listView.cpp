@@ -79,7 +79,7 @@ void ListView::renumber() {
 void ListView::dropView(ListRow& r) { removeGroup(r.view); }
 
 void ListView::renderRow(ListRow& r, int index, float offset) {
-  if (!config.rowRenderer) return;
+  if (!config.rowRenderer || !rowLayer) return;
   dropView(r);
   auto& view = rowLayer->emplace<engine::Group>();
   if (r.loading) {
@@ -91,8 +91,8 @@ void ListView::renderRow(ListRow& r, int index, float offset) {
   }
   view.setPosition(0, static_cast<float>(index - minShown) * config.rowHeight + offset);
   r.view = view;
-  header->toFront();
-  stackableGroup->toFront();
+  if (auto* h = header.get()) h->toFront();
+  if (auto* copies = stackableGroup.get()) copies->toFront();
 }
 
 void ListView::addRow(ListRowPtr r) {
@@ -486,7 +486,7 @@ void ListView::tap(engine::Point content) {
 }
 
 void ListView::renderStackable(const ListRowPtr& r, float alpha) {
-  if (!stickyOn() || r->category.empty()) return;
+  if (!stickyOn() || r->category.empty() || !stackableGroup) return;
   const float rh = config.rowHeight;
   const auto* view = r->view.get();
   const bool above = view ? view->y() < 0 : r->idx < minShown;

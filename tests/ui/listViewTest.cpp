@@ -296,3 +296,21 @@ TEST_F(listView, afterClearAllANewPageIsNotMatchedWithTheOldForcedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(listView, aDisposedListIgnoresFramesTouchesAndLateRows) {
+  auto& list = make(40, options());
+  play({{TouchPhase::BEGAN, 300, 0}, {TouchPhase::MOVED, 300, 16}, {TouchPhase::MOVED, 200, 32}, {TouchPhase::ENDED, 200, 34}});
+  ASSERT_NE(list.velocity(), 0);
+  list.dispose();
+  EXPECT_EQ(list.nbRows(), 0);
+  EXPECT_FLOAT_EQ(list.velocity(), 0);
+  list.addData(rows(1, 20, 5));  // a page that arrives late
+  play(straightDrag(100, 50, 5));
+  app.advance(30);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_FLOAT_EQ(list.absoluteScrollPosition(), 0);
+}
+
+}  // namespace

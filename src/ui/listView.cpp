@@ -175,8 +175,29 @@ void ListView::insertData(const std::vector<ListRowPtr>& list) {
     f.relativeIdx += static_cast<int>(list.size());
     f.row->idx = f.relativeIdx;
   }
-  for (std::size_t k = list.size(); k-- > 0;) insertRow(list[k], 1, static_cast<int>(k));
+  if (rows.empty()) {
+    for (const auto& r : list) addRow(r);
+    return;
+  }
+  // All rows go in at once above the window, so a page of any size costs one pass over the list;
+  // then each is taken as if inserted alone at the top, from the last to the first.
+  const int count = static_cast<int>(list.size());
+  rows.insert(rows.begin(), list.begin(), list.end());
   renumber();
+  minShown += count;
+  maxShown += count;
+  for (int k = count; k >= 1; --k) {
+    const ListRowPtr& r = rows[static_cast<std::size_t>(k - 1)];
+    if (r->category.empty() || !stickyOn()) continue;
+    const bool waiting = std::any_of(forced.begin(), forced.end(), [&](const ForcedStackable& f) {
+      return f.relativeIdx == k && f.row->category == r->category;
+    });
+    if (waiting) {
+      takeOverForced(r, k, true);
+    } else {
+      renderStackable(r, 1);
+    }
+  }
 }
 
 void ListView::addForcedStackables(const std::vector<ForcedStackable>& list) {

@@ -314,3 +314,26 @@ TEST_F(listView, aDisposedListIgnoresFramesTouchesAndLateRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(listView, emptyAndHugeListsStaySound) {
+  auto& empty = make(0, options());
+  play(straightDrag(100, 80, 5));
+  settle(empty);
+  empty.scrollTo(1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"scrollTop", "dataRequired"}));
+  empty.removeFromParent();
+
+  auto& list = make(10, options());
+  const float firstY = list.row(1)->view->y();
+  list.insertData(rows(-99999, 0, -60000));
+  EXPECT_EQ(list.nbRows(), 100010);
+  EXPECT_EQ(list.minShownIndex(), 100001);
+  EXPECT_FLOAT_EQ(list.row(100001)->view->y(), firstY);
+  ASSERT_EQ(list.topStackables().count("me"), 1u);
+  EXPECT_EQ(list.topStackables().at("me")->idx, 40000);
+  EXPECT_EQ(rendered(list), 10);
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "engine/system/alerts.hpp"
 #include "online/googleAPIHelper.hpp"
 #include "online/nativeHelper.hpp"
+#include "online/cloudScoreSynchroniser.hpp"
 #include "online/onlineServices.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "screens/modalDialogs.hpp"
@@ -76,6 +77,7 @@ class Context {
   PathWriter pathWriter;
   LoaderQueries loaderQueries{levelLoader};
   PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
+  CloudScoreSynchroniser cloudScoreSynchroniser{databaseHelper, keyValueStorage, nativeLibraries, app.runtime()};
   Play play;  // last: the game controller on the modules above
 };
 

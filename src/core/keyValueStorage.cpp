@@ -74,6 +74,7 @@ bool KeyValueStorage::hasRow(std::string_view key) const {
 template <class Write>
 bool KeyValueStorage::inTransaction(std::string_view what, Write write) {
   if (!database) return false;
+  if (batchDepth > 0) return write();
   auto transaction = database->begin();
   if (!transaction) {
     engine::log::error("storage: {}: {}", what, transaction.error());
@@ -279,6 +280,15 @@ bool KeyValueStorage::bulkPut(const std::vector<BatchRow>& rows) {
       }
     }
     return true;
+  });
+}
+
+bool KeyValueStorage::batch(std::string_view what, const std::function<bool()>& writes) {
+  return inTransaction(what, [&] {
+    ++batchDepth;
+    const bool written = writes();
+    --batchDepth;
+    return written;
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ class KeyValueStorage {
   // row of its key. Default state 0 (to sync).
   bool bulkPut(const std::vector<BatchRow>& rows);
   bool setSyncState(int state, const std::vector<std::string>& keys);
+  // Runs `writes` in one transaction: every write made through this storage inside it, batch
+  // writes included, is kept, or none (`writes` answering false, or a failed batch, rolls back).
+  bool batch(std::string_view what, const std::function<bool()>& writes);
 
   // A read query the caller composes; values that vary go in as bound `?` values.
   std::optional<engine::sql::Rows> customRequest(std::string_view query,
@@ -126,6 +130,7 @@ class KeyValueStorage {
   engine::EventDispatcher& runtime;
   mutable std::optional<engine::sql::Database> database;
   std::filesystem::path file;
+  int batchDepth = 0;  // inside batch(): batch writes join its transaction
 };
 
 }  // namespace game

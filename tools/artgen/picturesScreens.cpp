@@ -259,6 +259,23 @@ void onlineScreens(std::vector<Picture>& out) {
     const Color c = r.color;
     add(out, r.path, 320, 29, [c](cairo_t* cr, double w, double h) { bar(cr, w, h, c); });
   }
+  // The leaderboard's cups of the first three ranks: gold, silver, bronze.
+  const Color CUPS[] = {colors::GOLD, Color::hex(0xc8ccd6), Color::hex(0xcd7f45)};
+  for (int rank = 1; rank <= 3; ++rank) {
+    const Color c = CUPS[rank - 1];
+    add(out, "gfx/online/trophy_" + std::to_string(rank) + ".png", 27, 29, [c](cairo_t* cr, double w, double h) {
+      cairo_move_to(cr, 5, 3);
+      cairo_line_to(cr, w - 5, 3);
+      cairo_curve_to(cr, w - 5, 15, w / 2 + 4, 17, w / 2 + 2, 19);
+      cairo_line_to(cr, w / 2 + 5, h - 5);
+      cairo_line_to(cr, w / 2 - 5, h - 5);
+      cairo_line_to(cr, w / 2 - 2, 19);
+      cairo_curve_to(cr, w / 2 - 4, 17, 5, 15, 5, 3);
+      cairo_close_path(cr);
+      fillShaded(cr, c);
+      shadedBox(cr, w / 2 - 8, h - 6, 16, 5, 1.5, c.darker(0.2));
+    });
+  }
 }
 
 }  // namespace

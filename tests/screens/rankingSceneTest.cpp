@@ -3,6 +3,7 @@
 #include "plugins/nativeLibraries.hpp"
 #include "screenFixture.hpp"
 #include "screens/rankingPage.hpp"
+#include "screens/screenServices.hpp"
 #include "support/logCapture.hpp"
 
 #include <nlohmann/json.hpp>
@@ -115,6 +116,18 @@ TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {
   EXPECT_EQ(shown.list()->nbRows(), 0);
   pullPastBottom(shown);  // no cursor: no request
   EXPECT_EQ(service->requests.size(), 2u);
+}
+
+TEST_F(rankingScene, theOnlineButtonOpensTheBoardAndBackReturnsToItsScreen) {
+  go(game::MainScene::NAME);
+  game::nativeScreenServices(context).showLeaderboard("global");
+  wait(RankingScene::OPEN_FADE_MS + 50);
+  EXPECT_EQ(app.scenes().currentSceneName(), RankingScene::NAME);
+  ASSERT_EQ(service->requests.size(), 1u);
+  EXPECT_EQ(service->requests[0].path, "/leaderboards/global");
+  tap(RankingScene::BACK_ZONE.x, RankingScene::BACK_ZONE.y);
+  wait(400);
+  EXPECT_EQ(app.scenes().currentSceneName(), game::MainScene::NAME);
 }
 
 TEST(rankingRow, keepsRowsWithAWholeRankAndFillsWhatIsMissing) {

@@ -66,6 +66,9 @@ class ScoreService {
   std::string apiBase() const;  // "http://127.0.0.1:port/v1"
   const ScoreServiceSettings& settings() const { return config; }
 
+  // `count` other players with falling scores on the leaderboard; every seventh has no name.
+  void seedPlayers(const std::string& leaderboardId, int count);
+
   // The next `count` requests (whose path holds `pathPart`) misbehave so.
   void failNext(Fault fault, int count = 1, std::string pathPart = "");
   // Every token issued so far answers the token-expired error from now on.

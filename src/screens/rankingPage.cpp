@@ -7,9 +7,13 @@ namespace {
 
 using nlohmann::json;
 
-std::string textOr(const json& record, const char* key) {
+constexpr const char* NO_NAME = "--";  // a player without a name still gets a readable row
+
+std::string textOr(const json& record, const char* key, const char* fallback) {
   const auto found = record.is_object() ? record.find(key) : record.end();
-  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+  return found != record.end() && found->is_string() && !found->get_ref<const std::string&>().empty()
+             ? found->get<std::string>()
+             : std::string(fallback);
 }
 
 // The row list of an answer, or empty when the answer holds none.
@@ -61,7 +65,7 @@ std::optional<json> rankingRow(const json& row) {
                   (player.contains("me") && player["me"].is_boolean() && player["me"].get<bool>());
   return json{{"rank", static_cast<long long>(value)},
               {"score", {{"score", score}}},
-              {"player", {{"nickName", textOr(player, "nickName")}, {"avatarUrl", textOr(player, "avatarUrl")}, {"me", me}}},
+              {"player", {{"nickName", textOr(player, "nickName", NO_NAME)}, {"avatarUrl", textOr(player, "avatarUrl", "")}, {"me", me}}},
               {"me", me}};
 }
 

@@ -1,5 +1,5 @@
 // One page of a leaderboard as the service answers it, made safe for the list: rows without a
-// usable rank are dropped, missing names and avatars become empty texts, and the player's own row
+// usable rank are dropped, a missing name shows as "--" and a missing avatar as none, and the player's own row
 // and the first row are marked to stick to the list's edges.
 #pragma once
 

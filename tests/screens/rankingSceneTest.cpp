@@ -138,9 +138,9 @@ TEST(rankingRow, keepsRowsWithAWholeRankAndFillsWhatIsMissing) {
     std::string avatarUrl;
   } CASES[] = {
       {row(3, "ann"), true, "ann", ""},
-      {{{"rank", 4}, {"score", {{"score", 10}}}}, true, "", ""},
-      {{{"rank", 5}, {"player", {{"nickName", 7}, {"avatarUrl", json::array()}}}}, true, "", ""},
-      {{{"rank", 6}, {"player", {{"avatarUrl", "http://x/a.png"}}}}, true, "", "http://x/a.png"},
+      {{{"rank", 4}, {"score", {{"score", 10}}}}, true, "--", ""},
+      {{{"rank", 5}, {"player", {{"nickName", 7}, {"avatarUrl", json::array()}}}}, true, "--", ""},
+      {{{"rank", 6}, {"player", {{"nickName", ""}, {"avatarUrl", "http://x/a.png"}}}}, true, "--", "http://x/a.png"},
       {{{"rank", "7"}}, false, "", ""},
       {{{"rank", 0}}, false, "", ""},
       {{{"rank", 2.5}}, false, "", ""},

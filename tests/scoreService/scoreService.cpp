@@ -224,6 +224,8 @@ void ScoreService::seedPlayers(const std::string& leaderboardId, int count) {
     players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false};
     boards[leaderboardId].push_back({id, 100000 - 97LL * i, "", "0"});
   }
+  seededBoard = leaderboardId;
+  seededMiddle = 100000 - 97LL * count / 2 - 1;
 }
 
 json ScoreService::playerRecord(const Player& player) const {
@@ -271,6 +273,7 @@ void ScoreService::routes() {
     std::lock_guard guard(lock);
     const std::string id = "player" + std::to_string(++counter);
     players[id] = Player{id, "Anonymous " + id, false};
+    if (!seededBoard.empty()) boards[seededBoard].push_back({id, seededMiddle, "", "0"});
     answer(res, 200, issueToken(id));
   });
 

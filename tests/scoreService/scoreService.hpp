@@ -67,6 +67,7 @@ class ScoreService {
   const ScoreServiceSettings& settings() const { return config; }
 
   // `count` other players with falling scores on the leaderboard; every seventh has no name.
+  // From then on a new anonymous player is put halfway down it, to find their own row there.
   void seedPlayers(const std::string& leaderboardId, int count);
 
   // The next `count` requests (whose path holds `pathPart`) misbehave so.
@@ -112,6 +113,8 @@ class ScoreService {
   int boundPort = 0;
 
   mutable std::mutex lock;
+  std::string seededBoard;
+  long long seededMiddle = 0;
   std::condition_variable stopping;
   bool stopped = false;
   struct PlannedFault {

@@ -40,7 +40,8 @@ void RankingScene::enterScene(const engine::Event& params) {
   prev.reset();
   meNickname.reset();
 
-  auto& group = view();
+  auto& group = view().emplace<engine::Group>();
+  shownGroup = group;
   auto& background = group.emplace<engine::Image>("gfx/online/interface.png", 320, 480);
   background.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2);
   auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings());
@@ -52,7 +53,7 @@ void RankingScene::enterScene(const engine::Event& params) {
     return true;
   });
   toMode("top");
-  group.events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return touched(touch); });
+  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return touched(touch); });
   backKey.listen();
   context.app.scenes().purgeScene(LevelScene::NAME);
 }
@@ -150,6 +151,8 @@ void RankingScene::exitScene() {
   visit.reset();
   if (auto* shown = leaderBoard.get()) shown->dispose();
   leaderBoard = {};
+  if (auto* shown = shownGroup.get()) shown->removeFromParent();
+  shownGroup = {};
   backKey.stop();
   pressedZone.reset();
 }

@@ -48,6 +48,7 @@ class RankingScene : public engine::Scene {
   std::optional<nlohmann::json> next;
   std::optional<nlohmann::json> prev;
   std::optional<std::string> meNickname;
+  engine::Ref<engine::Group> shownGroup;  // what this visit put on the screen
   engine::Ref<ListView> leaderBoard;
   std::optional<engine::Point> pressedZone;
 };

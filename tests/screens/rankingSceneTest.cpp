@@ -103,6 +103,7 @@ TEST_F(rankingScene, aPageAnsweredAfterTheScreenWasLeftIsDropped) {
   EXPECT_EQ(again.list()->nbRows(), 0);
   service->answer(2, page(1, 5));
   EXPECT_EQ(again.list()->nbRows(), 5);
+  EXPECT_EQ(again.view().numChildren(), 1u);  // the first visit's list and picture are gone
 }
 
 TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {

@@ -7,6 +7,7 @@
 #include "screens/introScene.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/mainScene.hpp"
+#include "screens/rankingScene.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/shareScene.hpp"
 #include "screens/testScene.hpp"
@@ -30,6 +31,7 @@ void registerScenes(engine::SceneManager& scenes, Context& context) {
   scenes.registerScene(IntroScene::NAME, [&context] { return std::make_unique<IntroScene>(context); });
   scenes.registerScene(EndGameScene::NAME, [&context] { return std::make_unique<EndGameScene>(context); });
   scenes.registerScene(ShareScene::NAME, [&context] { return std::make_unique<ShareScene>(context); });
+  scenes.registerScene(RankingScene::NAME, [&context] { return std::make_unique<RankingScene>(context); });
   scenes.registerScene(TestScene::NAME, [&context] { return std::make_unique<TestScene>(context); });
 }
 

@@ -91,7 +91,9 @@ TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
 
   const auto board = run([&] { client->getLeaderboard("global.1.2", {}, wait); });
   ASSERT_TRUE(board.has_value());
-  EXPECT_EQ((*board)["leaderboard"]["scores"].size(), 1u);
+  ASSERT_EQ((*board)["leaderboard"].size(), 1u);
+  EXPECT_EQ((*board)["leaderboard"][0]["score"]["score"], 1200);
+  EXPECT_EQ((*board)["me"]["rank"], 1);
 
   service.setStorageConfig({{"showBanner", false}});
   const auto config = run([&] { client->getStorageJsonValue("config", wait); });

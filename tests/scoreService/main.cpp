@@ -1,5 +1,5 @@
 // The test score service as a program, to play the game against:
-//   quorzel-score-service --settings-home DIR [--port N]
+//   quorzel-score-service --settings-home DIR [--port N] [--players N]
 // writes DIR/quorzel/settings.json (0600) for the game to read with XDG_CONFIG_HOME=DIR, and
 // serves on 127.0.0.1 until it is interrupted.
 #include "core/scrambler.hpp"
@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -51,17 +52,20 @@ bool writeSettings(const std::filesystem::path& home, const testing_support::Sco
 
 int main(int argc, char** argv) {
   int port = 0;
+  int seeded = 0;
   std::string home;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     if (option == "--port") {
       port = std::atoi(argv[i + 1]);
+    } else if (option == "--players") {
+      seeded = std::max(0, std::atoi(argv[i + 1]));
     } else if (option == "--settings-home") {
       home = argv[i + 1];
     }
   }
   if (home.empty()) {
-    std::fprintf(stderr, "usage: quorzel-score-service --settings-home DIR [--port N]\n");
+    std::fprintf(stderr, "usage: quorzel-score-service --settings-home DIR [--port N] [--players N]\n");
     return 2;
   }
   testing_support::ScoreService service;
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "score service: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
+  service.seedPlayers("global", seeded);
   if (!writeSettings(home, service)) {
     std::fprintf(stderr, "score service: cannot write the settings under %s\n", home.c_str());
     return 1;

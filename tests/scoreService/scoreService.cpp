@@ -217,6 +217,17 @@ json ScoreService::issueToken(const std::string& playerId) {
           {"me", playerRecord(players.at(playerId))}};
 }
 
+void ScoreService::seedPlayers(const std::string& leaderboardId, int count) {
+  std::lock_guard guard(lock);
+  for (int i = 1; i <= count; ++i) {
+    const std::string id = "seeded-" + std::to_string(i);
+    players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false};
+    boards[leaderboardId].push_back({id, 100000 - 97LL * i, "", "0"});
+  }
+  seededBoard = leaderboardId;
+  seededMiddle = 100000 - 97LL * count / 2 - 1;
+}
+
 json ScoreService::playerRecord(const Player& player) const {
   return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}};
 }
@@ -262,6 +273,7 @@ void ScoreService::routes() {
     std::lock_guard guard(lock);
     const std::string id = "player" + std::to_string(++counter);
     players[id] = Player{id, "Anonymous " + id, false};
+    if (!seededBoard.empty()) boards[seededBoard].push_back({id, seededMiddle, "", "0"});
     answer(res, 200, issueToken(id));
   });
 
@@ -357,18 +369,38 @@ void ScoreService::routes() {
     answer(res, 200, {{"ranks", ranksOf(req.matches[1], me->id)}});
   });
 
+  // Pages of PAGE_ROWS rows; the cursors are row offsets, "focus=me" starts near the player.
   server->Get(base + R"(/leaderboards/([^/]+))", [this](const Request& req, Response& res) {
+    constexpr long long PAGE_ROWS = 20;
     const Player* me = playerOf(req, res);
     if (!me) return;
     std::lock_guard guard(lock);
     const auto found = boards.find(req.matches[1]);
     std::vector<StoredScore> entries = found == boards.end() ? std::vector<StoredScore>{} : found->second;
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
-    json list = json::array();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      list.push_back({{"rank", i + 1}, {"score", entries[i].score}, {"player", playerRecord(players.at(entries[i].playerId))}});
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    const auto rowAt = [&](std::size_t i) {
+      json player = playerRecord(players.at(entries[i].playerId));
+      player["avatarUrl"] = "";
+      player["me"] = entries[i].playerId == me->id;
+      return json{{"rank", i + 1}, {"score", {{"score", entries[i].score}}}, {"player", player}, {"me", player["me"]}};
+    };
+    const auto mine = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.playerId == me->id; });
+    const long long size = static_cast<long long>(entries.size());
+    long long offset = 0;
+    const std::string cursor = req.has_param("next") ? param(req, "next") : param(req, "prev");
+    if (!cursor.empty()) {
+      offset = std::clamp(std::atoll(cursor.c_str()), 0LL, size);
+    } else if (param(req, "focus") == "me" && mine != entries.end()) {
+      offset = std::max(0LL, static_cast<long long>(mine - entries.begin()) - PAGE_ROWS / 2);
     }
-    answer(res, 200, {{"leaderboard", {{"id", std::string(req.matches[1])}, {"scores", list}}}});
+    json list = json::array();
+    for (long long i = offset; i < std::min(size, offset + PAGE_ROWS); ++i) list.push_back(rowAt(static_cast<std::size_t>(i)));
+    json body = {{"leaderboard", list}};
+    if (offset + PAGE_ROWS < size) body["next"] = std::to_string(offset + PAGE_ROWS);
+    if (offset > 0) body["prev"] = std::to_string(std::max(0LL, offset - PAGE_ROWS));
+    if (mine != entries.end()) body["me"] = rowAt(static_cast<std::size_t>(mine - entries.begin()));
+    if (!entries.empty()) body["first"] = rowAt(0);
+    answer(res, 200, body);
   });
 
   server->Get(base + "/storage/" + config.gameId + "/config", [this](const Request& req, Response& res) {

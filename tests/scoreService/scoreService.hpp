@@ -66,6 +66,10 @@ class ScoreService {
   std::string apiBase() const;  // "http://127.0.0.1:port/v1"
   const ScoreServiceSettings& settings() const { return config; }
 
+  // `count` other players with falling scores on the leaderboard; every seventh has no name.
+  // From then on a new anonymous player is put halfway down it, to find their own row there.
+  void seedPlayers(const std::string& leaderboardId, int count);
+
   // The next `count` requests (whose path holds `pathPart`) misbehave so.
   void failNext(Fault fault, int count = 1, std::string pathPart = "");
   // Every token issued so far answers the token-expired error from now on.
@@ -109,6 +113,8 @@ class ScoreService {
   int boundPort = 0;
 
   mutable std::mutex lock;
+  std::string seededBoard;
+  long long seededMiddle = 0;
   std::condition_variable stopping;
   bool stopped = false;
   struct PlannedFault {

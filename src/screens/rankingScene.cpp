@@ -1,0 +1,160 @@
+#include "screens/rankingScene.hpp"
+
+#include "core/levelScene.hpp"
+#include "engine/core/log.hpp"
+#include "engine/json/values.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/stage.hpp"
+#include "screens/mainScene.hpp"
+#include "ui/leaderBoard.hpp"
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr double FADE_MS = 200;
+
+// The service takes every parameter as text; a cursor that is no text is sent as its JSON.
+std::string cursorText(const nlohmann::json& cursor) {
+  return cursor.is_string() ? cursor.get<std::string>() : cursor.dump();
+}
+
+bool within(engine::Point centre, float x, float y) {
+  return std::hypot(x - centre.x, y - centre.y) < RankingScene::ZONE_RADIUS;
+}
+
+}  // namespace
+
+RankingScene::RankingScene(Context& context)
+    : context(context), backKey(context.app.runtime(), [this] { goBack(); }) {}
+
+void RankingScene::enterScene(const engine::Event& params) {
+  visit = std::make_unique<engine::Owner>();
+  leaderboardId = params.getText("leaderboardId");
+  if (leaderboardId.empty()) leaderboardId = "global";
+  meta = params.has("meta") ? std::optional(params.getText("meta")) : std::nullopt;
+  isFriendsOnly = params.getBool("isFriends");
+  parentBack = params.getText("back");
+  next.reset();
+  prev.reset();
+  meNickname.reset();
+
+  auto& group = view().emplace<engine::Group>();
+  shownGroup = group;
+  auto& background = group.emplace<engine::Image>("gfx/online/interface.png", 320, 480);
+  background.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2);
+  auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings());
+  leaderBoard = shown;
+  shown.events().addListener("scrollTop", visit->ownerId(), [this](const engine::Event&) { page(true); return true; });
+  shown.events().addListener("scrollDown", visit->ownerId(), [this](const engine::Event&) { page(false); return true; });
+  shown.events().addListener("dataRequired", visit->ownerId(), [this](const engine::Event&) {
+    toMode(currentFocus == "top" ? "me" : "top");
+    return true;
+  });
+  toMode("top");
+  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return touched(touch); });
+  backKey.listen();
+  context.app.scenes().purgeScene(LevelScene::NAME);
+}
+
+nlohmann::json RankingScene::options(const std::string& focus) const {
+  return {{"friendsOnly", isFriendsOnly ? "true" : "false"}, {"bestScoreOnly", "true"}, {"sameRankScoreEq", "true"},
+          {"focus", focus}, {"addMe", "true"}, {"addFirst", "true"}};
+}
+
+void RankingScene::toMode(const std::string& focus) {
+  if (auto* shown = leaderBoard.get()) shown->clearAll();
+  currentFocus = focus;
+  context.nativeLibraries.scoreflex->api(
+      "get", "/leaderboards/" + leaderboardId, options(focus), visit->ownerId(), [this, focus](const nlohmann::json& result) {
+        if (engine::json::getBool(result, "isError", true)) {
+          engine::log::warn("ranking: the leaderboard '{}' could not be fetched", leaderboardId);
+          return;
+        }
+        auto shown = firstRankingPage(result, focus);
+        if (shown.dropped > 0) engine::log::warn("ranking: {} rows without a rank were left out", shown.dropped);
+        if (shown.meNickname) meNickname = shown.meNickname;
+        if (auto* list = leaderBoard.get()) list->addData(shown.rows, shown.sticky);
+        next = shown.next;
+        prev = shown.prev;
+      });
+}
+
+void RankingScene::page(bool atTop) {
+  const auto& cursor = atTop ? prev : next;
+  auto* shown = leaderBoard.get();
+  if (!cursor || !shown) return;
+  shown->showLoadingRow(atTop);
+  auto params = options(currentFocus);
+  params["locationMode"] = "worldwide";
+  params[atTop ? "prev" : "next"] = cursorText(*cursor);
+  context.nativeLibraries.scoreflex->api(
+      "get", "/leaderboards/" + leaderboardId, params, visit->ownerId(), [this, atTop](const nlohmann::json& result) {
+        auto* list = leaderBoard.get();
+        if (!list) return;
+        list->hideLoadingRow();
+        if (engine::json::getBool(result, "isError", true)) {
+          engine::log::warn("ranking: a page of the leaderboard '{}' could not be fetched", leaderboardId);
+          return;
+        }
+        auto more = nextRankingPage(result, atTop, meNickname);
+        if (more.dropped > 0) engine::log::warn("ranking: {} rows without a rank were left out", more.dropped);
+        if (atTop) {
+          list->insertData(more.rows);
+          prev = more.prev;
+        } else {
+          list->addData(more.rows);
+          next = more.next;
+        }
+        list->invalidate();
+      });
+}
+
+bool RankingScene::touched(const engine::Event& touch) {
+  const auto phase = touch.getText("phase");
+  const float x = static_cast<float>(touch.getNumber("x"));
+  const float y = static_cast<float>(touch.getNumber("y"));
+  std::optional<engine::Point> zone;
+  for (auto centre : {BACK_ZONE, MAIN_ZONE}) {
+    if (within(centre, x, y)) zone = centre;
+  }
+  if (!zone) return false;
+  if (phase == "began") {
+    pressedZone = zone;
+  } else if (phase == "cancelled") {
+    pressedZone.reset();
+  } else if (phase == "ended" && pressedZone) {
+    const auto pressed = *pressedZone;
+    pressedZone.reset();
+    if (pressed.x == BACK_ZONE.x) goBack(); else goMain();
+  }
+  return true;
+}
+
+void RankingScene::goBack() {
+  if (meta) {
+    engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
+    change.params.set("meta", *meta);
+    context.app.scenes().gotoScene(LevelScene::NAME, std::move(change));
+    return;
+  }
+  goMain();
+}
+
+void RankingScene::goMain() {
+  const std::string target = parentBack.empty() ? MainScene::NAME : parentBack;
+  context.app.scenes().gotoScene(target, {engine::SceneEffect::FADE, FADE_MS, {}});
+}
+
+void RankingScene::exitScene() {
+  visit.reset();
+  if (auto* shown = leaderBoard.get()) shown->dispose();
+  leaderBoard = {};
+  if (auto* shown = shownGroup.get()) shown->removeFromParent();
+  shownGroup = {};
+  backKey.stop();
+  pressedZone.reset();
+}
+
+}  // namespace game

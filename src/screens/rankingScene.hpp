@@ -1,0 +1,56 @@
+// "rankingScene": one leaderboard of the score service on the leaderboard list, paged from the
+// service as the player pulls past either end. Answers that arrive after the screen was left are
+// dropped: each visit has its own owner for its requests.
+#pragma once
+
+#include "core/context.hpp"
+#include "screens/backKey.hpp"
+#include "screens/rankingPage.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+class RankingScene : public engine::Scene {
+ public:
+  static constexpr const char* NAME = "rankingScene";
+  static constexpr double OPEN_FADE_MS = 200;
+  static constexpr float ZONE_RADIUS = 30;
+  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440};
+
+  explicit RankingScene(Context& context);
+
+  void enterScene(const engine::Event& params) override;
+  void exitScene() override;
+
+  void toMode(const std::string& focus);
+  ListView* list() const { return leaderBoard.get(); }
+  const std::string& focus() const { return currentFocus; }
+
+ private:
+  void onPage(const nlohmann::json& result, const char* what);
+  void page(bool atTop);
+  nlohmann::json options(const std::string& focus) const;
+  bool touched(const engine::Event& touch);
+  void goBack();
+  void goMain();
+
+  Context& context;
+  BackKey backKey;
+  std::unique_ptr<engine::Owner> visit;  // owns this visit's requests
+  std::string leaderboardId;
+  std::optional<std::string> meta;
+  bool isFriendsOnly = false;
+  std::string parentBack;
+  std::string currentFocus = "top";
+  std::optional<nlohmann::json> next;
+  std::optional<nlohmann::json> prev;
+  std::optional<std::string> meNickname;
+  engine::Ref<engine::Group> shownGroup;  // what this visit put on the screen
+  engine::Ref<ListView> leaderBoard;
+  std::optional<engine::Point> pressedZone;
+};
+
+}  // namespace game

@@ -70,14 +70,16 @@ class Descriptor {
   int fd;
 };
 
+Error cannotRead(const std::filesystem::path& file) {
+  return Error{fmt::format("{}: cannot read: {}", file.string(), std::strerror(errno))};
+}
+
 Result<std::string> readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
   // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return Error{fmt::format("{}: cannot read: {}", file.string(), std::strerror(errno))};
+  if (fd.get() < 0) return cannotRead(file);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
-    return Error{fmt::format("{}: cannot read: {}", file.string(), std::strerror(errno))};
-  }
+  if (::fstat(fd.get(), &info) != 0) return cannotRead(file);
   if (!S_ISREG(info.st_mode)) return Error{fmt::format("{}: not a regular file", file.string())};
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     return Error{fmt::format("{}: larger than {} bytes", file.string(), maxBytes)};
@@ -87,7 +89,7 @@ Result<std::string> readRegularFile(const std::filesystem::path& file, std::size
   while (done < text.size()) {
     const auto got = ::read(fd.get(), text.data() + done, text.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Error{fmt::format("{}: cannot read: {}", file.string(), std::strerror(errno))};
+    if (got < 0) return cannotRead(file);
     if (got == 0) break;  // shrank while read
     done += static_cast<std::size_t>(got);
   }

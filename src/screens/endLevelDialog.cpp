@@ -6,6 +6,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
+#include "online/leaderboardIds.hpp"
 #include "screens/endLevelScorePost.hpp"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,7 @@ void EndLevelDialog::setInfos(const LevelEndInfos& infos, const TryScore& tryPar
   finalScore = infos.score;
   parts = tryParts;
   starRequirement = context.levelLoader.starsRequirements();
-  leaderboardId = levelLeaderboardId(infos.levelId);
+  leaderboardId = levelIdToLeaderboardId(infos.levelId);
   postScore(infos);
   context.nativeHelper.showScoreBanner(*leaderboardId, finalScore);
   listenToTheRankBox();

@@ -4,12 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cmath>
-
 namespace game {
-
-std::string levelLeaderboardId(std::string_view levelId) { return levelIdToLeaderboardId(levelId); }
 
 double totalWithTry(double storedTotal, double storedBest, double tryScore) {
   return tryScore > storedBest ? storedTotal - storedBest + tryScore : storedTotal;
@@ -17,7 +12,7 @@ double totalWithTry(double storedTotal, double storedBest, double tryScore) {
 
 std::string bulkScoreBody(const LevelScorePost& post) {
   const nlohmann::json body = nlohmann::json::array({
-      {{"leaderboardId", levelLeaderboardId(post.levelId)},
+      {{"leaderboardId", levelIdToLeaderboardId(post.levelId)},
        {"score", scoreNumber(post.score)},
        {"time", post.time},
        {"meta", post.meta}},

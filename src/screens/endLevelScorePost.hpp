@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace game {
 
@@ -18,9 +17,6 @@ struct LevelScorePost {
   int world = 1;
   double worldTotal = 0;
 };
-
-// "global." and the level id with "-" turned into ".": "global.1.12".
-std::string levelLeaderboardId(std::string_view levelId);
 
 // A stored total with the level's best replaced by the try's score when the try beats it.
 double totalWithTry(double storedTotal, double storedBest, double tryScore);

@@ -1,5 +1,7 @@
 #include "screens/rankingPage.hpp"
 
+#include "engine/json/values.hpp"
+
 #include <cmath>
 
 namespace game {
@@ -10,28 +12,27 @@ using nlohmann::json;
 constexpr const char* NO_NAME = "--";  // a player without a name still gets a readable row
 
 std::string textOr(const json& record, const char* key, const char* fallback) {
-  const auto found = record.is_object() ? record.find(key) : record.end();
-  return found != record.end() && found->is_string() && !found->get_ref<const std::string&>().empty()
-             ? found->get<std::string>()
-             : std::string(fallback);
+  const json* found = engine::json::find(record, key);
+  return found && found->is_string() && !found->get_ref<const std::string&>().empty() ? found->get<std::string>()
+                                                                                        : std::string(fallback);
 }
 
 // The row list of an answer, or empty when the answer holds none.
 const json& rowsOf(const json& answer) {
   static const json none = json::array();
-  const auto found = answer.is_object() ? answer.find("leaderboard") : answer.end();
-  return found != answer.end() && found->is_array() ? *found : none;
+  const json* found = engine::json::find(answer, "leaderboard");
+  return found && found->is_array() ? *found : none;
 }
 
 std::optional<json> cursor(const json& answer, const char* key) {
-  const auto found = answer.is_object() ? answer.find(key) : answer.end();
-  if (found == answer.end() || found->is_null()) return std::nullopt;
+  const json* found = engine::json::find(answer, key);
+  if (!found || found->is_null()) return std::nullopt;
   return *found;
 }
 
 std::optional<json> optionalRow(const json& answer, const char* key) {
-  const auto found = answer.is_object() ? answer.find(key) : answer.end();
-  return found == answer.end() ? std::nullopt : rankingRow(*found);
+  const json* found = engine::json::find(answer, key);
+  return found ? rankingRow(*found) : std::nullopt;
 }
 
 RankingPage collect(const json& answer) {

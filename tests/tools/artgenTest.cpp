@@ -157,6 +157,10 @@ SurfacePtr loadRgba(const fs::path& file) {
   return {SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface};
 }
 
+const uint8_t* pixelAt(const SDL_Surface& s, int x, int y) {
+  return static_cast<const uint8_t*>(s.pixels) + y * s.pitch + x * 4;
+}
+
 bool rectIsTransparent(SDL_Surface* s, const nlohmann::json& r) {
   const auto* pixels = static_cast<const uint8_t*>(s->pixels);
   for (int y = r["y"].get<int>(); y < r["y"].get<int>() + r["height"].get<int>(); ++y) {
@@ -407,7 +411,6 @@ TEST(artgen, blastFramesHoldNoText) {
   ASSERT_TRUE(d);
   const SurfacePtr atlas = loadRgba(sheetBase("sprites.blast").string() + ".png");
   ASSERT_TRUE(atlas);
-  const auto* pixels = static_cast<const uint8_t*>(atlas->pixels);
   for (const char* set : {"blast_x2", "blast_x4"}) {
     const auto* found = findSet(*d, set);
     ASSERT_NE(found, nullptr) << set;
@@ -416,17 +419,13 @@ TEST(artgen, blastFramesHoldNoText) {
       const auto& r = frame["textureRect"];
       for (int y = r["y"].get<int>(); y < r["y"].get<int>() + r["height"].get<int>(); ++y) {
         for (int x = r["x"].get<int>(); x < r["x"].get<int>() + r["width"].get<int>(); ++x) {
-          const uint8_t* p = pixels + y * atlas->pitch + x * 4;
+          const uint8_t* p = pixelAt(*atlas, x, y);
           if (p[3] > 128 && std::max({p[0], p[1], p[2]}) < 80) ++darkRim;
         }
       }
     }
     EXPECT_EQ(darkRim, 0) << set;
   }
-}
-
-const uint8_t* pixelAt(const SDL_Surface& s, int x, int y) {
-  return static_cast<const uint8_t*>(s.pixels) + y * s.pitch + x * 4;
 }
 
 // The boxes are centred on (160, 220) at 332 by 152: the picture's columns 0 to 5 and 326 to

@@ -106,14 +106,7 @@ void ListView::addRow(ListRowPtr r) {
       maxShown = index;
     }
     if (!r->category.empty() && stickyOn()) {
-      const auto waiting = std::find_if(forced.begin(), forced.end(), [&](const ForcedStackable& f) {
-        return f.relativeIdx == index && f.row->category == r->category;
-      });
-      if (waiting != forced.end()) {
-        takeOverForced(r, waiting->relativeIdx, false);
-      } else {
-        renderStackable(r, 1);
-      }
+      if (!takeOverForced(r, index, false)) renderStackable(r, 1);
     }
   }
   addingRow = false;
@@ -124,11 +117,11 @@ void ListView::addData(const std::vector<ListRowPtr>& list, const std::vector<Fo
   addForcedStackables(forcedList);
 }
 
-void ListView::takeOverForced(const ListRowPtr& r, int relativeIdx, bool asTop) {
+bool ListView::takeOverForced(const ListRowPtr& r, int relativeIdx, bool asTop) {
   const auto it = std::find_if(forced.begin(), forced.end(), [&](const ForcedStackable& f) {
     return f.relativeIdx == relativeIdx && f.row->category == r->category;
   });
-  if (it == forced.end()) return;
+  if (it == forced.end()) return false;
   const ListRowPtr old = it->row;
   forced.erase(it);
   r->stackableView = old->stackableView;
@@ -144,6 +137,7 @@ void ListView::takeOverForced(const ListRowPtr& r, int relativeIdx, bool asTop) 
   } else {
     renderStackable(r, 1);
   }
+  return true;
 }
 
 void ListView::insertRow(ListRowPtr r, int at, int offset) {
@@ -160,14 +154,7 @@ void ListView::insertRow(ListRowPtr r, int at, int offset) {
   r->idx = at;
   if (r->category.empty() || !stickyOn() || (at >= minShown && at <= maxShown)) return;
   const int relative = at + offset;
-  const bool waiting = std::any_of(forced.begin(), forced.end(), [&](const ForcedStackable& f) {
-    return f.relativeIdx == relative && f.row->category == r->category;
-  });
-  if (waiting) {
-    takeOverForced(r, relative, true);
-  } else {
-    renderStackable(r, 1);
-  }
+  if (!takeOverForced(r, relative, true)) renderStackable(r, 1);
 }
 
 void ListView::insertData(const std::vector<ListRowPtr>& list) {
@@ -189,14 +176,7 @@ void ListView::insertData(const std::vector<ListRowPtr>& list) {
   for (int k = count; k >= 1; --k) {
     const ListRowPtr& r = rows[static_cast<std::size_t>(k - 1)];
     if (r->category.empty() || !stickyOn()) continue;
-    const bool waiting = std::any_of(forced.begin(), forced.end(), [&](const ForcedStackable& f) {
-      return f.relativeIdx == k && f.row->category == r->category;
-    });
-    if (waiting) {
-      takeOverForced(r, k, true);
-    } else {
-      renderStackable(r, 1);
-    }
+    if (!takeOverForced(r, k, true)) renderStackable(r, 1);
   }
 }
 

@@ -134,7 +134,8 @@ class ListView : public engine::Group {
   void makeCopy(const ListRowPtr& row, const std::string& edge, float y, float alpha);
   void addToEdge(const ListRowPtr& row, Edge& edge);
   void removeStackable(const ListRowPtr& row);
-  void takeOverForced(const ListRowPtr& row, int relativeIdx, bool asTop);
+  // False when no forced stackable of the row's category waits at relativeIdx.
+  bool takeOverForced(const ListRowPtr& row, int relativeIdx, bool asTop);
 
   engine::App& app;
   ListViewOptions config;

@@ -49,12 +49,7 @@ FaceBumper::FaceBumper(Context& context, const nlohmann::json& conf, BumperShape
   const double angle = json::getNumber(conf, "angle", 0);
   impulse = faceBumperImpulse(shape, angle, json::getBool(conf, "flip", false));
   if (!impulse) engine::log::warn("bumper: angle {} has no push", angle);
-  if (auto* shown = view()) {
-    shown->events().addListener("collision", ownerId(), [this](const engine::Event& e) {
-      onContact(e);
-      return false;
-    });
-  }
+  listenToContacts(*this, [this](const engine::Event& e) { onContact(e); });
 }
 
 void FaceBumper::onContact(const engine::Event& collision) {
@@ -79,12 +74,7 @@ void FaceBumper::onContact(const engine::Event& collision) {
 RoundBump::RoundBump(Context& context, const nlohmann::json& conf, engine::Group*)
     : Block(context, conf, nullptr) {
   objectType = "RoundBlock";
-  if (auto* shown = view()) {
-    shown->events().addListener("collision", ownerId(), [this](const engine::Event& e) {
-      onContact(e);
-      return false;
-    });
-  }
+  listenToContacts(*this, [this](const engine::Event& e) { onContact(e); });
 }
 
 void RoundBump::onContact(const engine::Event& collision) {

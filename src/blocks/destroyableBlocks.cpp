@@ -34,12 +34,7 @@ std::optional<int> DestroyableBlock::lifeOf(const nlohmann::json& conf) {
 
 DestroyableBlock::DestroyableBlock(Context& context, const nlohmann::json& conf, engine::Group* parent)
     : Block(context, conf, parent), life(lifeOf(conf).value_or(DEFAULT_LIFE)) {
-  if (auto* shown = view()) {
-    shown->events().addListener("collision", ownerId(), [this](const engine::Event& e) {
-      onContact(e);
-      return false;
-    });
-  }
+  listenToContacts(*this, [this](const engine::Event& e) { onContact(e); });
 }
 
 void DestroyableBlock::onContact(const engine::Event& collision) {
@@ -79,12 +74,7 @@ BombBlock::BombBlock(Context& context, const nlohmann::json& conf, engine::Group
     sprite.setVisible(false);
     explosion = sprite;
   }
-  if (auto* shown = view()) {
-    shown->events().addListener("collision", ownerId(), [this](const engine::Event& e) {
-      onContact(e);
-      return false;
-    });
-  }
+  listenToContacts(*this, [this](const engine::Event& e) { onContact(e); });
 }
 
 void BombBlock::onContact(const engine::Event& collision) {

@@ -39,14 +39,20 @@ bool playSet(engine::DisplayObject* object, std::string_view set) {
   return true;
 }
 
-void listenAsSensor(BlockObject& object, std::function<void(const engine::Event&)> onContact) {
+void listenToContacts(BlockObject& object, std::function<void(const engine::Event&)> onContact) {
   auto* shown = object.view();
   if (!shown) return;
-  if (auto* body = engine::Body::of(*shown)) body->setSensor(true);
   shown->events().addListener("collision", object.ownerId(), [onContact = std::move(onContact)](const engine::Event& e) {
     onContact(e);
     return false;
   });
+}
+
+void listenAsSensor(BlockObject& object, std::function<void(const engine::Event&)> onContact) {
+  auto* shown = object.view();
+  if (!shown) return;
+  if (auto* body = engine::Body::of(*shown)) body->setSensor(true);
+  listenToContacts(object, std::move(onContact));
 }
 
 void WorldHold::hold(engine::Physics& physics) {

@@ -28,6 +28,8 @@ BlockObject* ballOf(Context& context, const engine::Event& collision);
 std::string idOf(const nlohmann::json& configuration);
 // Plays the set when the object is a sprite; false otherwise.
 bool playSet(engine::DisplayObject* object, std::string_view set);
+// Hands the contacts of the object's body to `onContact` while the object lives.
+void listenToContacts(BlockObject& object, std::function<void(const engine::Event&)> onContact);
 // Makes the object's body a sensor and hands its contacts to `onContact` while it lives.
 void listenAsSensor(BlockObject& object, std::function<void(const engine::Event&)> onContact);
 

@@ -40,10 +40,7 @@ MagnetBlock::MagnetBlock(Context& context, const nlohmann::json& conf, engine::G
   auto* shown = view();
   if (!shown) return;
   context.physics.addBody(*shown, magnetBody());
-  shown->events().addListener("collision", ownerId(), [this](const engine::Event& e) {
-    onContact(e);
-    return false;
-  });
+  listenToContacts(*this, [this](const engine::Event& e) { onContact(e); });
   context.app.runtime().addListener("onStart", *this);
   context.app.runtime().addListener("teleportEnter", *this);
   context.app.runtime().addListener("teleportExit", *this);

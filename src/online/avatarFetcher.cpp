@@ -76,7 +76,9 @@ bool AvatarFetcher::getAvatar(std::string_view url, AvatarSize asked, const Avat
     engine::log::warn("avatar: the address is no http or https address; not fetched");
     return false;
   }
-  const bool cached = cache.cacheRead && engine::FilePicture::isPictureFile(*file, AVATAR_LIMITS);
+  std::error_code unknown;
+  const bool cached = cache.cacheRead && std::filesystem::exists(*file, unknown) &&
+                      !engine::FilePicture::whyRefused(*file, AVATAR_LIMITS);
   if (cached) {
     done(*file);
     // One fresh copy a run is enough: rows are drawn again and again as a list scrolls.
@@ -113,8 +115,8 @@ void AvatarFetcher::downloaded(const std::string& url, const std::filesystem::pa
                       engine::http::errorKindName(answer.error));
   } else if (!answer.file) {
     engine::log::warn("avatar: the service answered {} for '{}'", answer.status, file.filename().string());
-  } else if (!engine::FilePicture::isPictureFile(part, AVATAR_LIMITS)) {
-    engine::log::warn("avatar: the download of '{}' is no picture; not kept", file.filename().string());
+  } else if (const auto refused = engine::FilePicture::whyRefused(part, AVATAR_LIMITS)) {
+    engine::log::warn("avatar: the download of '{}' {}; not kept", file.filename().string(), *refused);
   } else {
     std::error_code failed;
     std::filesystem::rename(part, file, failed);

@@ -36,8 +36,8 @@ TEST(filePicture, filesThatAreNoPictureOrTooLargeAreRefusedWithOneLine) {
   for (const char* name : {"wide.png", "cut.png", "page.png", "empty.png", "big.png", "absent.png"}) {
     testing_support::LogCapture log;
     EXPECT_FALSE(engine::FilePicture::load(folder.path() / name, LIMITS, 28, 28)) << name;
-    EXPECT_FALSE(engine::FilePicture::isPictureFile(folder.path() / name, LIMITS)) << name;
-    EXPECT_EQ(log.captured().size(), 2u) << name;  // one per call
+    EXPECT_TRUE(engine::FilePicture::whyRefused(folder.path() / name, LIMITS)) << name;
+    EXPECT_EQ(log.captured().size(), 1u) << name;
   }
 }
 

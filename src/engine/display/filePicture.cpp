@@ -36,40 +36,41 @@ const char* formatOf(const std::vector<char>& bytes) {
   return nullptr;
 }
 
-std::shared_ptr<SDL_Surface> decode(const std::filesystem::path& file, const PictureLimits& limits) {
-  const std::string name = file.filename().string();
+// Nothing, with the reason in `why`, when the file is refused.
+std::shared_ptr<SDL_Surface> decode(const std::filesystem::path& file, const PictureLimits& limits, std::string& why) {
   std::error_code failed;
   const auto bytes = std::filesystem::file_size(file, failed);
   if (failed) {
-    log::warn("picture '{}' cannot be read", name);
+    why = "cannot be read";
     return nullptr;
   }
   if (bytes > limits.maxBytes) {
-    log::warn("picture '{}' is larger than {} bytes; not read", name, limits.maxBytes);
+    why = "is larger than " + std::to_string(limits.maxBytes) + " bytes";
     return nullptr;
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<char> content{std::istreambuf_iterator<char>(in), {}};
   const char* format = formatOf(content);
+  const std::string tooWide = "is larger than " + std::to_string(limits.maxSide) + " pixels a side";
   if (!format) {
-    log::warn("picture '{}' is no PNG or JPEG picture; not read", name);
+    why = "is no PNG or JPEG picture";
     return nullptr;
   }
   // A PNG says its size before any pixel is decoded.
   if (const auto size = pngHeaderSize(file);
       size && (size->width > limits.maxSide || size->height > limits.maxSide)) {
-    log::warn("picture '{}' is larger than {} pixels a side; not read", name, limits.maxSide);
+    why = tooWide;
     return nullptr;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()));
   SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, format) : nullptr;
   if (!surface) {
-    log::warn("picture '{}' is damaged; not read", name);
+    why = "is damaged";
     return nullptr;
   }
   std::shared_ptr<SDL_Surface> owned(surface, SDL_FreeSurface);
   if (surface->w > limits.maxSide || surface->h > limits.maxSide) {
-    log::warn("picture '{}' is larger than {} pixels a side; not read", name, limits.maxSide);
+    why = tooWide;
     return nullptr;
   }
   return owned;
@@ -79,13 +80,19 @@ std::shared_ptr<SDL_Surface> decode(const std::filesystem::path& file, const Pic
 
 std::unique_ptr<FilePicture> FilePicture::load(const std::filesystem::path& file, const PictureLimits& limits,
                                                float widthPt, float heightPt) {
-  auto pixels = decode(file, limits);
-  if (!pixels) return nullptr;
+  std::string why;
+  auto pixels = decode(file, limits, why);
+  if (!pixels) {
+    log::warn("picture '{}' {}; not read", file.filename().string(), why);
+    return nullptr;
+  }
   return std::make_unique<FilePicture>(std::move(pixels), widthPt, heightPt);
 }
 
-bool FilePicture::isPictureFile(const std::filesystem::path& file, const PictureLimits& limits) {
-  return decode(file, limits) != nullptr;
+std::optional<std::string> FilePicture::whyRefused(const std::filesystem::path& file, const PictureLimits& limits) {
+  std::string why;
+  if (decode(file, limits, why)) return std::nullopt;
+  return why;
 }
 
 FilePicture::FilePicture(std::shared_ptr<SDL_Surface> pixels, float widthPt, float heightPt)

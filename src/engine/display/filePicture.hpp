@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 struct SDL_Surface;
 
@@ -25,8 +27,8 @@ class FilePicture : public DisplayObject {
   // Nothing (one log line) when the file is missing, too large, or no PNG or JPEG picture.
   static std::unique_ptr<FilePicture> load(const std::filesystem::path& file, const PictureLimits& limits,
                                            float widthPt, float heightPt);
-  // Whether `load` would accept the file.
-  static bool isPictureFile(const std::filesystem::path& file, const PictureLimits& limits);
+  // Why `load` would refuse the file ("is no PNG or JPEG picture"), or nothing when it is fine.
+  static std::optional<std::string> whyRefused(const std::filesystem::path& file, const PictureLimits& limits);
 
   FilePicture(std::shared_ptr<SDL_Surface> pixels, float widthPt, float heightPt);
 

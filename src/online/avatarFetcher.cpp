@@ -14,7 +14,6 @@ namespace game {
 namespace {
 
 constexpr double AVATAR_TIMEOUT_SEC = 20;
-constexpr std::string_view PART_SUFFIX = ".part";
 
 void removeQuietly(const std::filesystem::path& file) {
   std::error_code ignored;
@@ -61,7 +60,7 @@ AvatarFetcher::AvatarFetcher(engine::http::HttpClient& http) : http(http) {}
 
 AvatarFetcher::~AvatarFetcher() {
   // Downloads still running are dropped with their owner; their part files go with them.
-  for (const auto& [file, waiters] : inFlight) removeQuietly(file.string() + std::string(PART_SUFFIX));
+  for (const auto& [file, waiters] : inFlight) removeQuietly(file.string() + std::string(AVATAR_PART_SUFFIX));
 }
 
 bool AvatarFetcher::getAvatar(std::string_view url, AvatarSize asked, const AvatarCache& cache,
@@ -101,14 +100,14 @@ void AvatarFetcher::download(const std::string& url, const std::filesystem::path
   request.url = url;
   request.timeoutSec = AVATAR_TIMEOUT_SEC;
   request.maxBodyBytes = MAX_AVATAR_BYTES;
-  const std::filesystem::path part = file.string() + std::string(PART_SUFFIX);
+  const std::filesystem::path part = file.string() + std::string(AVATAR_PART_SUFFIX);
   http.download(std::move(request), part, ownerId(),
                 [this, url, file](const engine::http::Response& answer) { downloaded(url, file, answer); });
 }
 
 void AvatarFetcher::downloaded(const std::string& url, const std::filesystem::path& file,
                                const engine::http::Response& answer) {
-  const std::filesystem::path part = file.string() + std::string(PART_SUFFIX);
+  const std::filesystem::path part = file.string() + std::string(AVATAR_PART_SUFFIX);
   std::optional<std::filesystem::path> shown;
   if (answer.isError()) {
     engine::log::warn("avatar: the download of '{}' failed ({})", file.filename().string(),

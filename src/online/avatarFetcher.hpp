@@ -32,6 +32,8 @@ struct AvatarSize {
 inline constexpr AvatarSize AVATAR_IMAGE_SIZE[] = {{32, 32}, {64, 64}, {128, 128}};
 // An avatar is small: a longer download, or a bigger picture, is no avatar.
 inline constexpr std::size_t MAX_AVATAR_BYTES = 256 * 1024;
+// A download is written beside its cache file under this suffix until it is checked.
+inline constexpr std::string_view AVATAR_PART_SUFFIX = ".part";
 inline constexpr engine::PictureLimits AVATAR_LIMITS{.maxBytes = MAX_AVATAR_BYTES, .maxSide = 512};
 
 // The stock size whose area is closest to the asked one (the earlier on a tie).

@@ -4,6 +4,7 @@
 #include "engine/events/dispatcher.hpp"
 #include "engine/files/folders.hpp"
 
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace {
 std::string textField(const nlohmann::json& record, const char* name) {
   const auto it = record.find(name);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void removeMatching(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& matches) {
+  if (folder.empty()) return;
+  const auto names = engine::files::listFolder(folder);
+  if (!names) return;
+  for (const auto& name : *names) {
+    if (!matches(name)) continue;
+    std::error_code failed;
+    std::filesystem::remove(folder / name, failed);
+    if (failed) engine::log::warn("avatar: '{}' cannot be removed", name);
+  }
 }
 
 }  // namespace
@@ -35,6 +48,10 @@ void Player::start(AvatarFolders avatarFolders) {
   if (started) return;
   started = true;
   folders = std::move(avatarFolders);
+  // A download that the last exit cut short may have left its part file.
+  for (const auto& folder : {folders.documents, folders.temporary}) removeMatching(folder, [](const std::string& name) {
+    return name.ends_with(AVATAR_PART_SUFFIX);
+  });
   runtime.addListener("platformLoggedOut", ownerId(), [this](const engine::Event&) {
     platformLoggedOut();
     return false;
@@ -54,15 +71,7 @@ void Player::playerInfoFetched(const engine::Event& event) {
 
 void Player::platformLoggedOut() {
   currentPlayer.reset();
-  if (folders.documents.empty()) return;
-  const auto names = engine::files::listFolder(folders.documents);
-  if (!names) return;
-  for (const auto& name : *names) {
-    if (!name.starts_with(OWN_AVATAR_PREFIX)) continue;
-    std::error_code failed;
-    std::filesystem::remove(folders.documents / name, failed);
-    if (failed) engine::log::warn("avatar: '{}' cannot be removed", name);
-  }
+  removeMatching(folders.documents, [](const std::string& name) { return name.starts_with(OWN_AVATAR_PREFIX); });
 }
 
 bool Player::getAvatarImage(float width, float height, const AvatarPlace& options,

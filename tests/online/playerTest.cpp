@@ -197,6 +197,20 @@ TEST_F(PlayerTest, aNewPlayerOrALogoutDeletesTheOwnAvatarFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "data.db"));
 }
 
+TEST(avatarFolders, aPartFileLeftByTheLastExitGoesWhenThePlayerStarts) {
+  engine::App app;
+  engine::http::HttpClient http{app};
+  game::AvatarFetcher avatars{http};
+  game::Player player{app.runtime(), avatars};
+  const testing_support::TempFolder documents, temporary;
+  documents.write("avatarImg-p_64x64.png.part", "half");
+  temporary.write("p_32x32.png.part", "half");
+  temporary.write("p_32x32.png", "kept");
+  player.start({.documents = documents.path(), .temporary = temporary.path()});
+  EXPECT_TRUE(filesIn(documents.path()).empty());
+  EXPECT_EQ(filesIn(temporary.path()), std::vector<std::string>{"p_32x32.png"});
+}
+
 TEST(avatarSizes, theClosestStockSizeByAreaIsAsked) {
   struct Case {
     game::AvatarSize asked;

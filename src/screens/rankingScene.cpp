@@ -4,7 +4,9 @@
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
 #include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
+#include "online/player.hpp"
 #include "screens/mainScene.hpp"
 #include "ui/leaderBoard.hpp"
 
@@ -18,6 +20,19 @@ constexpr double FADE_MS = 200;
 // The service takes every parameter as text; a cursor that is no text is sent as its JSON.
 std::string cursorText(const nlohmann::json& cursor) {
   return cursor.is_string() ? cursor.get<std::string>() : cursor.dump();
+}
+
+const engine::Color AVATAR_PLACEHOLDER = engine::Color::rgb255(96, 96, 96);
+
+// Every row shows a grey square where its avatar goes; the player's picture replaces it once
+// fetched, and stays away when there is none.
+AvatarPainter avatarsOf(Player* player) {
+  return [player](engine::Group& group, float width, float height, float x, float y, const std::string& url) {
+    auto& placeholder = group.emplace<engine::Rect>(width, height, 3);
+    placeholder.fill = AVATAR_PLACEHOLDER;
+    placeholder.setPosition(x, y);
+    if (player) player->getAvatarImage(width, height, {.defaultDisplay = placeholder}, url);
+  };
 }
 
 bool within(engine::Point centre, float x, float y) {
@@ -44,7 +59,8 @@ void RankingScene::enterScene(const engine::Event& params) {
   shownGroup = group;
   auto& background = group.emplace<engine::Image>("gfx/online/interface.png", 320, 480);
   background.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2);
-  auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings());
+  Player* player = context.online ? &context.online->player() : nullptr;
+  auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings(avatarsOf(player)));
   leaderBoard = shown;
   shown.events().addListener("scrollTop", visit->ownerId(), [this](const engine::Event&) { page(true); return true; });
   shown.events().addListener("scrollDown", visit->ownerId(), [this](const engine::Event&) { page(false); return true; });

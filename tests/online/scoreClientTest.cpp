@@ -57,6 +57,17 @@ TEST_F(ScoreClientTest, anonymousTokenIsFetchedOnceKeptInTheSaveFileAndSurvivesA
   EXPECT_EQ(playersFetched, 2);
 }
 
+TEST_F(ScoreClientTest, requestsMadeBeforeTheFirstTokenShareOneAnonymousPlayer) {
+  int answered = 0;
+  for (int i = 0; i < 3; ++i) {
+    client->doAuthRequest("/players/me", Method::GET, {}, [&](const std::optional<json>& answer) {
+      answered += answer.has_value();
+    });
+  }
+  EXPECT_TRUE(runUntil([&] { return answered == 3; }));
+  EXPECT_EQ(service.tokensIssued(), 1);
+}
+
 TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
   std::optional<json> answer;
   bool called = false;

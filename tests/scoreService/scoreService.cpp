@@ -1,6 +1,7 @@
 #include "scoreService/scoreService.hpp"
 
 #include "online/networkUtils.hpp"
+#include "scoreService/avatarPicture.hpp"
 
 #include <httplib.h>
 
@@ -221,7 +222,7 @@ void ScoreService::seedPlayers(const std::string& leaderboardId, int count) {
   std::lock_guard guard(lock);
   for (int i = 1; i <= count; ++i) {
     const std::string id = "seeded-" + std::to_string(i);
-    players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false};
+    players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false, i % 5 != 0};
     boards[leaderboardId].push_back({id, 100000 - 97LL * i, "", "0"});
   }
   seededBoard = leaderboardId;
@@ -229,7 +230,9 @@ void ScoreService::seedPlayers(const std::string& leaderboardId, int count) {
 }
 
 json ScoreService::playerRecord(const Player& player) const {
-  return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}};
+  // The client appends the size ("64x64") to the address.
+  const std::string avatarUrl = player.hasAvatar ? apiBase() + "/players/" + player.id + "/avatar/" : "";
+  return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}, {"avatarUrl", avatarUrl}};
 }
 
 void ScoreService::storeScore(const std::string& leaderboardId, const std::string& playerId, long long score,
@@ -266,6 +269,19 @@ void ScoreService::routes() {
     return misbehave(req, res) ? Handling::Handled : Handling::Unhandled;
   });
   const std::string base = "/" + config.version;
+
+  // Avatars are public pictures: no token is asked for.
+  server->Get(base + R"(/players/([^/]+)/avatar/(\d{2,3})x(\d{2,3}))", [this](const Request& req, Response& res) {
+    std::lock_guard guard(lock);
+    const auto found = players.find(req.matches[1]);
+    if (found == players.end() || !found->second.hasAvatar) {
+      refuse(res, 404, NOT_FOUND_CODE, "no such avatar");
+      return;
+    }
+    const int width = std::clamp(std::atoi(req.matches[2].str().c_str()), 16, 256);
+    const int height = std::clamp(std::atoi(req.matches[3].str().c_str()), 16, 256);
+    res.set_content(avatarPng(found->first, width, height), "image/png");
+  });
 
   server->Post(base + "/oauth/anonymousAccessToken", [this](const Request& req, Response& res) {
     if (!signatureHolds(req)) return refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
@@ -380,7 +396,6 @@ void ScoreService::routes() {
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
     const auto rowAt = [&](std::size_t i) {
       json player = playerRecord(players.at(entries[i].playerId));
-      player["avatarUrl"] = "";
       player["me"] = entries[i].playerId == me->id;
       return json{{"rank", i + 1}, {"score", {{"score", entries[i].score}}}, {"player", player}, {"me", player["me"]}};
     };

@@ -66,7 +66,8 @@ class ScoreService {
   std::string apiBase() const;  // "http://127.0.0.1:port/v1"
   const ScoreServiceSettings& settings() const { return config; }
 
-  // `count` other players with falling scores on the leaderboard; every seventh has no name.
+  // `count` other players with falling scores on the leaderboard; every seventh has no name and
+  // every fifth no avatar. The others' avatars are served at their record's `avatarUrl`.
   // From then on a new anonymous player is put halfway down it, to find their own row there.
   void seedPlayers(const std::string& leaderboardId, int count);
 
@@ -91,6 +92,7 @@ class ScoreService {
     std::string id;
     std::string nickName;
     bool logged = false;
+    bool hasAvatar = true;
   };
   struct Token {
     std::string playerId;

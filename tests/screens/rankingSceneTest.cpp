@@ -1,5 +1,6 @@
 #include "screens/rankingScene.hpp"
 
+#include "engine/display/shapes.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "screenFixture.hpp"
 #include "screens/rankingPage.hpp"
@@ -87,6 +88,21 @@ TEST_F(rankingScene, asksForTheBoardThenPagesOnWithTheCursor) {
 
   pullPastBottom(shown);  // the last page gave no cursor
   EXPECT_EQ(service->requests.size(), 2u);
+}
+
+TEST_F(rankingScene, everyRowShowsAPlaceholderWhereItsAvatarGoes) {
+  auto& shown = open();
+  service->answer(0, page(1, 3));
+  for (int i = 1; i <= 3; ++i) {
+    const auto* view = shown.list()->row(i)->view.get();
+    ASSERT_NE(view, nullptr) << i;
+    int placeholders = 0;
+    for (std::size_t c = 0; c < view->numChildren(); ++c) {
+      const auto* spot = dynamic_cast<const engine::Rect*>(&view->child(c));
+      placeholders += spot && spot->width() == 28 && spot->x() == 14;
+    }
+    EXPECT_EQ(placeholders, 1) << i;
+  }
 }
 
 TEST_F(rankingScene, aPageAnsweredAfterTheScreenWasLeftIsDropped) {

@@ -72,6 +72,7 @@ TEST_F(DesktopScoreServiceTest, requestsReachTheServiceAndAnswerResultRecords) {
   EXPECT_EQ((*config)["response"]["scoreflexEnabled"], true);
 
   const json rankOptions = {{"locationMode", "worldwide"}, {"addGeo", true}, {"bestScoreOnly", true}};
+  ASSERT_TRUE(call("post", "/scores/global.1.1", {{"score", 500}}).has_value());
   const auto ranks = call("GET", "/scores/global.1.1/ranks", rankOptions);
   ASSERT_TRUE(ranks.has_value());
   EXPECT_EQ((*ranks)["response"]["ranks"]["geo"][0]["rank"], 1);

@@ -5,29 +5,31 @@
 #include "engine/json/values.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/stage.hpp"
-#include "screens/mainScene.hpp"
+#include "screens/levelSelectionScene.hpp"
+#include "screens/onlineSettingsScene.hpp"
+#include "screens/platformScene.hpp"
 #include "ui/leaderBoard.hpp"
 
-#include <cmath>
 
 namespace game {
 namespace {
 
 constexpr double FADE_MS = 200;
+constexpr double CROSS_FADE_MS = 120;
 
 // The service takes every parameter as text; a cursor that is no text is sent as its JSON.
 std::string cursorText(const nlohmann::json& cursor) {
   return cursor.is_string() ? cursor.get<std::string>() : cursor.dump();
 }
 
-bool within(engine::Point centre, float x, float y) {
-  return std::hypot(x - centre.x, y - centre.y) < RankingScene::ZONE_RADIUS;
-}
-
 }  // namespace
 
-RankingScene::RankingScene(Context& context)
-    : context(context), backKey(context.app.runtime(), [this] { goBack(); }) {}
+RankingScene::RankingScene(Context& context, ScreenServices services)
+    : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {
+  zones.addCircle(BACK_ZONE, ZONE_RADIUS, [this] { goBack(); });
+  zones.addCircle(MAIN_ZONE, ZONE_RADIUS, [this] { goMain(); });
+  zones.addCircle(SETTINGS_ZONE, ZONE_RADIUS, [this] { goSettings(); });
+}
 
 void RankingScene::enterScene(const engine::Event& params) {
   visit = std::make_unique<engine::Owner>();
@@ -53,7 +55,8 @@ void RankingScene::enterScene(const engine::Event& params) {
     return true;
   });
   toMode("top");
-  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return touched(touch); });
+  zones.forgetPress();
+  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return zones.touched(touch); });
   backKey.listen();
   context.app.scenes().purgeScene(LevelScene::NAME);
 }
@@ -111,27 +114,6 @@ void RankingScene::page(bool atTop) {
       });
 }
 
-bool RankingScene::touched(const engine::Event& touch) {
-  const auto phase = touch.getText("phase");
-  const float x = static_cast<float>(touch.getNumber("x"));
-  const float y = static_cast<float>(touch.getNumber("y"));
-  std::optional<engine::Point> zone;
-  for (auto centre : {BACK_ZONE, MAIN_ZONE}) {
-    if (within(centre, x, y)) zone = centre;
-  }
-  if (!zone) return false;
-  if (phase == "began") {
-    pressedZone = zone;
-  } else if (phase == "cancelled") {
-    pressedZone.reset();
-  } else if (phase == "ended" && pressedZone) {
-    const auto pressed = *pressedZone;
-    pressedZone.reset();
-    if (pressed.x == BACK_ZONE.x) goBack(); else goMain();
-  }
-  return true;
-}
-
 void RankingScene::goBack() {
   if (meta) {
     engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
@@ -139,13 +121,25 @@ void RankingScene::goBack() {
     context.app.scenes().gotoScene(LevelScene::NAME, std::move(change));
     return;
   }
-  goMain();
+  // Back to the hub of this board.
+  engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
+  change.params.set("world", std::to_string(context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1)));
+  change.params.set("leaderboardId", leaderboardId);
+  if (!parentBack.empty()) change.params.set("back", parentBack);
+  context.app.scenes().gotoScene(PlatformScene::NAME, std::move(change));
 }
 
 void RankingScene::goMain() {
-  const std::string target = parentBack.empty() ? MainScene::NAME : parentBack;
-  context.app.scenes().gotoScene(target, {engine::SceneEffect::FADE, FADE_MS, {}});
+  if (parentBack.empty()) {
+    context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}});
+    return;
+  }
+  engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
+  change.params.set("leaderboardId", leaderboardId);
+  context.app.scenes().gotoScene(parentBack, std::move(change));
 }
+
+void RankingScene::goSettings() { openPlayerSettings(context, services, leaderboardId, parentBack); }
 
 void RankingScene::exitScene() {
   visit.reset();
@@ -154,7 +148,7 @@ void RankingScene::exitScene() {
   if (auto* shown = shownGroup.get()) shown->removeFromParent();
   shownGroup = {};
   backKey.stop();
-  pressedZone.reset();
+  zones.forgetPress();
 }
 
 }  // namespace game

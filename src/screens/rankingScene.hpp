@@ -6,6 +6,8 @@
 #include "core/context.hpp"
 #include "screens/backKey.hpp"
 #include "screens/rankingPage.hpp"
+#include "screens/screenServices.hpp"
+#include "screens/touchZones.hpp"
 
 #include <memory>
 #include <optional>
@@ -18,9 +20,9 @@ class RankingScene : public engine::Scene {
   static constexpr const char* NAME = "rankingScene";
   static constexpr double OPEN_FADE_MS = 200;
   static constexpr float ZONE_RADIUS = 30;
-  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440};
+  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440}, SETTINGS_ZONE{273, 440};
 
-  explicit RankingScene(Context& context);
+  RankingScene(Context& context, ScreenServices services);
 
   void enterScene(const engine::Event& params) override;
   void exitScene() override;
@@ -33,12 +35,14 @@ class RankingScene : public engine::Scene {
   void onPage(const nlohmann::json& result, const char* what);
   void page(bool atTop);
   nlohmann::json options(const std::string& focus) const;
-  bool touched(const engine::Event& touch);
   void goBack();
   void goMain();
+  void goSettings();
 
   Context& context;
+  ScreenServices services;
   BackKey backKey;
+  TouchZones zones;
   std::unique_ptr<engine::Owner> visit;  // owns this visit's requests
   std::string leaderboardId;
   std::optional<std::string> meta;
@@ -50,7 +54,6 @@ class RankingScene : public engine::Scene {
   std::optional<std::string> meNickname;
   engine::Ref<engine::Group> shownGroup;  // what this visit put on the screen
   engine::Ref<ListView> leaderBoard;
-  std::optional<engine::Point> pressedZone;
 };
 
 }  // namespace game

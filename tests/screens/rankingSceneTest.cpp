@@ -1,7 +1,6 @@
 #include "screens/rankingScene.hpp"
 
-#include "plugins/nativeLibraries.hpp"
-#include "screenFixture.hpp"
+#include "rankingFixture.hpp"
 #include "screens/rankingPage.hpp"
 #include "screens/screenServices.hpp"
 #include "support/logCapture.hpp"
@@ -12,28 +11,6 @@ namespace {
 
 using game::RankingScene;
 using nlohmann::json;
-
-// Holds each request until the test answers it; answers reach only living owners, as the
-// desktop plug-in does.
-class HeldScoreService : public game::ScoreServicePlugin {
- public:
-  struct Request {
-    std::string path;
-    json params;
-    engine::OwnerId owner;
-    game::PluginCallback callback;
-  };
-  int api(std::string_view, std::string_view path, const json& params, engine::OwnerId owner,
-          game::PluginCallback callback) override {
-    requests.push_back({std::string(path), params, owner, std::move(callback)});
-    return 0;
-  }
-  void answer(std::size_t index, const json& result) {
-    auto& request = requests.at(index);
-    if (engine::Owner::isAlive(request.owner)) request.callback(result);
-  }
-  std::vector<Request> requests;
-};
 
 json row(int rank, const std::string& name, bool me = false) {
   return {{"rank", rank}, {"score", {{"score", 1000 - rank}}}, {"player", {{"nickName", name}, {"avatarUrl", ""}, {"me", me}}}};
@@ -47,14 +24,9 @@ json page(int firstRank, int count, const std::optional<std::string>& next = std
   return answer;
 }
 
-class rankingScene : public testing_support::ScreenFixture {
+class rankingScene : public testing_support::RankingFixture {
  protected:
-  rankingScene() {
-    auto held = std::make_unique<HeldScoreService>();
-    service = held.get();
-    context.nativeLibraries.scoreflex = std::move(held);
-    app.scenes().registerScene(RankingScene::NAME, [this] { return std::make_unique<RankingScene>(context); });
-  }
+  using RankingFixture::open;
   RankingScene& open() {
     engine::SceneChange change;
     change.params.set("leaderboardId", "1-3");
@@ -63,7 +35,6 @@ class rankingScene : public testing_support::ScreenFixture {
     return *scene<RankingScene>(RankingScene::NAME);
   }
   void pullPastBottom(RankingScene& shown) { shown.list()->dispatchEvent(engine::Event("scrollDown")); }
-  HeldScoreService* service = nullptr;
 };
 
 TEST_F(rankingScene, asksForTheBoardThenPagesOnWithTheCursor) {
@@ -119,16 +90,48 @@ TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {
   EXPECT_EQ(service->requests.size(), 2u);
 }
 
-TEST_F(rankingScene, theOnlineButtonOpensTheBoardAndBackReturnsToItsScreen) {
-  go(game::MainScene::NAME);
-  game::nativeScreenServices(context).showLeaderboard("global");
-  wait(RankingScene::OPEN_FADE_MS + 50);
-  EXPECT_EQ(app.scenes().currentSceneName(), RankingScene::NAME);
-  ASSERT_EQ(service->requests.size(), 1u);
-  EXPECT_EQ(service->requests[0].path, "/leaderboards/global");
-  tap(RankingScene::BACK_ZONE.x, RankingScene::BACK_ZONE.y);
-  wait(400);
-  EXPECT_EQ(app.scenes().currentSceneName(), game::MainScene::NAME);
+TEST_F(rankingScene, aFriendsBoardStaysFriendsOnlyWhenPaged) {
+  engine::Event params;
+  params.set("leaderboardId", "global").set("isFriends", true);
+  open(RankingScene::NAME, params);
+  auto& shown = *scene<RankingScene>(RankingScene::NAME);
+  service->answer(0, page(1, 20, "cursor-20"));
+  pullPastBottom(shown);
+  ASSERT_EQ(service->requests.size(), 2u);
+  for (const auto& request : service->requests) EXPECT_EQ(request.params["friendsOnly"], "true");
+}
+
+TEST_F(rankingScene, theBottomZonesLeadToTheHubTheOpenerAndTheSettings) {
+  const struct {
+    engine::Point zone;
+    bool logged;
+    std::string back;
+    std::string expectedScene;
+    std::vector<std::string> expectedCalls;
+  } CASES[] = {
+      {RankingScene::BACK_ZONE, false, "", game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {RankingScene::BACK_ZONE, false, game::WorldSelectionScene::NAME, game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {RankingScene::MAIN_ZONE, false, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME, {"getRanks:global"}},
+      {RankingScene::MAIN_ZONE, false, "", game::LevelSelectionScene::NAME, {}},
+      {RankingScene::SETTINGS_ZONE, true, "", RankingScene::NAME, {"openSettings"}},
+      {RankingScene::SETTINGS_ZONE, false, "", game::OnlineSettingsScene::NAME, {"login"}},
+  };
+  for (const auto& c : CASES) {
+    go(game::MainScene::NAME);
+    logged = c.logged;
+    engine::Event params;
+    params.set("leaderboardId", "global.1.3");
+    if (!c.back.empty()) params.set("back", c.back);
+    open(RankingScene::NAME, params);
+    calls.clear();
+    tap(c.zone.x, c.zone.y);
+    wait(400);
+    EXPECT_EQ(shown(), c.expectedScene) << c.zone.x << " " << c.back;
+    EXPECT_EQ(calls, c.expectedCalls) << c.zone.x;
+    if (auto* hub = scene<game::PlatformScene>(game::PlatformScene::NAME); hub && shown() == game::PlatformScene::NAME) {
+      EXPECT_EQ(hub->leaderboard(), "global.1.3");  // the hub of the same board
+    }
+  }
 }
 
 TEST(rankingRow, keepsRowsWithAWholeRankAndFillsWhatIsMissing) {

@@ -5,6 +5,7 @@
 #include "engine/json/values.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/stage.hpp"
+#include "engine/display/text.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/onlineSettingsScene.hpp"
 #include "screens/platformScene.hpp"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double FADE_MS = 200;
 constexpr double CROSS_FADE_MS = 120;
+constexpr const char* FETCH_FAILED = "The ranking could not be fetched.";
+constexpr const char* NO_SCORES = "No scores on this board yet.";
 
 // The service takes every parameter as text; a cursor that is no text is sent as its JSON.
 std::string cursorText(const nlohmann::json& cursor) {
@@ -54,6 +57,9 @@ void RankingScene::enterScene(const engine::Event& params) {
     toMode(currentFocus == "top" ? "me" : "top");
     return true;
   });
+  auto& message = group.emplace<engine::Text>("", "DIN-Black", 14, 260);
+  message.setPosition(engine::CONTENT_WIDTH / 2, LeaderBoard::TOP + LeaderBoard::HEIGHT / 2);
+  notice = message;
   toMode("top");
   zones.forgetPress();
   view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return zones.touched(touch); });
@@ -68,21 +74,36 @@ nlohmann::json RankingScene::options(const std::string& focus) const {
 
 void RankingScene::toMode(const std::string& focus) {
   if (auto* shown = leaderBoard.get()) shown->clearAll();
+  showNotice("");
   currentFocus = focus;
+  const int request = ++modeRequests;  // only the latest focus fills the list
   context.nativeLibraries.scoreflex->api(
-      "get", "/leaderboards/" + leaderboardId, options(focus), visit->ownerId(), [this, focus](const nlohmann::json& result) {
+      "get", "/leaderboards/" + leaderboardId, options(focus), visit->ownerId(),
+      [this, focus, request](const nlohmann::json& result) {
+        if (request != modeRequests) return;
         if (engine::json::getBool(result, "isError", true)) {
           engine::log::warn("ranking: the leaderboard '{}' could not be fetched", leaderboardId);
+          showNotice(FETCH_FAILED);
           return;
         }
         auto shown = firstRankingPage(result, focus);
         if (shown.dropped > 0) engine::log::warn("ranking: {} rows without a rank were left out", shown.dropped);
+        if (shown.rows.empty() && shown.sticky.empty()) {
+          engine::log::info("ranking: the leaderboard '{}' has no scores yet", leaderboardId);
+          showNotice(NO_SCORES);
+        }
         if (shown.meNickname) meNickname = shown.meNickname;
         if (auto* list = leaderBoard.get()) list->addData(shown.rows, shown.sticky);
         next = shown.next;
         prev = shown.prev;
       });
 }
+
+void RankingScene::showNotice(const std::string& text) {
+  if (auto* shown = notice.get()) shown->setText(text);
+}
+
+std::string RankingScene::noticeText() const { return notice ? notice.get()->text() : std::string(); }
 
 void RankingScene::page(bool atTop) {
   const auto& cursor = atTop ? prev : next;
@@ -145,6 +166,7 @@ void RankingScene::exitScene() {
   visit.reset();
   if (auto* shown = leaderBoard.get()) shown->dispose();
   leaderBoard = {};
+  notice = {};
   if (auto* shown = shownGroup.get()) shown->removeFromParent();
   shownGroup = {};
   backKey.stop();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/context.hpp"
+#include "engine/display/text.hpp"
 #include "screens/backKey.hpp"
 #include "screens/rankingPage.hpp"
 #include "screens/screenServices.hpp"
@@ -30,14 +31,16 @@ class RankingScene : public engine::Scene {
   void toMode(const std::string& focus);
   ListView* list() const { return leaderBoard.get(); }
   const std::string& focus() const { return currentFocus; }
+  // The line over the list when the board is empty or could not be fetched; else empty.
+  std::string noticeText() const;
 
  private:
-  void onPage(const nlohmann::json& result, const char* what);
   void page(bool atTop);
   nlohmann::json options(const std::string& focus) const;
   void goBack();
   void goMain();
   void goSettings();
+  void showNotice(const std::string& text);
 
   Context& context;
   ScreenServices services;
@@ -54,6 +57,8 @@ class RankingScene : public engine::Scene {
   std::optional<std::string> meNickname;
   engine::Ref<engine::Group> shownGroup;  // what this visit put on the screen
   engine::Ref<ListView> leaderBoard;
+  engine::Ref<engine::Text> notice;
+  int modeRequests = 0;
 };
 
 }  // namespace game

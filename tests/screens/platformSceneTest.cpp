@@ -125,3 +125,40 @@ TEST_F(platformScene, theBackKeyGoesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+class platformWayIn : public testing_support::RankingFixture {};
+
+TEST_F(platformWayIn, theWorldScreensRankBoxOpensTheHubOfTheGlobalBoardAndBackReturns) {
+  go(game::WorldSelectionScene::NAME);
+  game::nativeScreenServices(context).showLeaderboard("global");
+  wait(300);
+  ASSERT_EQ(shown(), game::PlatformScene::NAME);
+  EXPECT_EQ(scene<game::PlatformScene>(game::PlatformScene::NAME)->leaderboard(), "global");
+  tap(game::PlatformScene::BACK_ZONE.x, game::PlatformScene::BACK_ZONE.y);
+  wait(300);
+  EXPECT_EQ(shown(), game::WorldSelectionScene::NAME);
+}
+
+TEST_F(platformWayIn, theRanksAreAskedOfThePlugInAndOnlyAnAnswerWithoutErrorIsPassedOn) {
+  std::vector<json> answers;
+  engine::Owner screen;
+  const auto services = game::nativeScreenServices(context);
+  for (int i = 0; i < 2; ++i) {
+    services.getRanksForLeaderboard("global.1.2", screen.ownerId(), [&](const json& a) { answers.push_back(a); });
+  }
+  ASSERT_EQ(service->requests.size(), 2u);
+  EXPECT_EQ(service->requests[0].path, "/scores/global.1.2/ranks");
+  EXPECT_EQ(service->requests[0].params,
+            (json{{"locationMode", "worldwide"}, {"addGeo", true}, {"addFriends", true}, {"bestScoreOnly", true},
+                  {"sameRankScoreEq", true}}));
+  const json ranks = {{"ranks", {{"geo", json::array()}}}};
+  service->answer(0, {{"isError", false}, {"response", ranks}});
+  service->answer(1, {{"isError", true}});
+  EXPECT_EQ(answers, std::vector<json>{ranks});
+}
+
+}  // namespace

@@ -83,11 +83,27 @@ TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {
   service->answer(0, {{"isError", true}});
   EXPECT_EQ(shown.list()->nbRows(), 0);
   EXPECT_EQ(log.countContaining("could not be fetched"), 1u);
+  EXPECT_EQ(shown.noticeText(), "The ranking could not be fetched.");
   shown.toMode("top");
+  EXPECT_EQ(shown.noticeText(), "");
   service->answer(1, {{"isError", false}, {"leaderboard", json::array()}});
   EXPECT_EQ(shown.list()->nbRows(), 0);
+  EXPECT_EQ(shown.noticeText(), "No scores on this board yet.");
+  EXPECT_EQ(log.countContaining("no scores yet"), 1u);
   pullPastBottom(shown);  // no cursor: no request
   EXPECT_EQ(service->requests.size(), 2u);
+  shown.toMode("me");
+  service->answer(2, page(1, 3));
+  EXPECT_EQ(shown.noticeText(), "");
+}
+
+TEST_F(rankingScene, onlyTheLatestFocusFillsTheList) {
+  auto& shown = open();
+  shown.toMode("me");
+  service->answer(1, page(40, 5));
+  service->answer(0, page(1, 20));  // the earlier focus's answer, late
+  EXPECT_EQ(shown.list()->nbRows(), 5);
+  EXPECT_EQ(shown.list()->row(1)->data["rank"], 40);
 }
 
 TEST_F(rankingScene, aFriendsBoardStaysFriendsOnlyWhenPaged) {

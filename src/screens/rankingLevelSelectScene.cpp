@@ -48,7 +48,8 @@ void RankingLevelSelectScene::willEnterScene(const engine::Event& params) {
   const auto asked = worldOf(params);
   if (!asked) engine::log::warn("ranking levels: no world of the game given ('{}'); showing world 1", params.getText("world"));
   selectedWorld = asked.value_or(1);
-  back = params.getText("back");
+  // Coming back from its own hub, which knows no opener, the grid keeps the one it had.
+  if (params.has("back")) back = params.getText("back");
   selecting = false;
   worldFile = loadWorldFile(std::to_string(selectedWorld));
   addLevels(worldFile.levels);

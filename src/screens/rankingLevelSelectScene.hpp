@@ -1,6 +1,7 @@
 // "rankingLevelSelectScene": a world's level grid to pick the leaderboard of one level; open
-// levels show their number and can be picked, locked ones only their locked tile. Entered
-// without a usable world it shows the first world's grid.
+// levels show their number and can be picked, locked ones only their locked tile. Back returns
+// to the screen that opened it (the level list when none did). Entered without a usable world
+// it shows the first world's grid.
 #pragma once
 
 #include "core/context.hpp"

@@ -277,6 +277,13 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
   runUntil([] { return false; }, 3);
   EXPECT_FALSE(box.isShown());
 
+  // No score on the board yet: no places, so no box rather than a made-up rank.
+  testing_support::LogCapture log;
+  withBox.afterLevel("global.1.6", 2, 900);
+  runUntil([&] { return log.countContaining("no rank box") > 0; });
+  EXPECT_FALSE(box.isShown());
+  EXPECT_EQ(log.countContaining("no rank on this board yet"), 1u);
+
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
 }

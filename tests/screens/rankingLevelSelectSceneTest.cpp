@@ -58,6 +58,9 @@ TEST_F(rankingLevelSelect, pickingAnOpenLevelOpensTheHubOfItsBoard) {
   wait(300);
   ASSERT_EQ(shown(), RankingLevelSelectScene::NAME);
   EXPECT_EQ(scene<RankingLevelSelectScene>(RankingLevelSelectScene::NAME)->tiles().size(), 25u);  // built once, not twice
+  tap(RankingLevelSelectScene::BACK_ZONE.x, RankingLevelSelectScene::BACK_ZONE.y);
+  wait(300);
+  EXPECT_EQ(shown(), game::MainScene::NAME);  // still the screen that first opened it
 }
 
 TEST_F(rankingLevelSelect, withoutAWorldOfTheGameItShowsTheFirstWorldAndSaysSo) {
@@ -73,7 +76,7 @@ TEST_F(rankingLevelSelect, withoutAWorldOfTheGameItShowsTheFirstWorldAndSaysSo) 
 }
 
 TEST_F(rankingLevelSelect, backGoesToTheOpenerOrTheLevelList) {
-  for (const std::string& back : {std::string(game::MainScene::NAME), std::string()}) {
+  for (const std::string& back : {std::string(), std::string(game::MainScene::NAME)}) {
     go(game::MainScene::NAME);
     openGrid("2", back);
     tap(RankingLevelSelectScene::BACK_ZONE.x, RankingLevelSelectScene::BACK_ZONE.y);

@@ -97,6 +97,21 @@ TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {
   EXPECT_EQ(shown.noticeText(), "");
 }
 
+TEST_F(rankingScene, aPageThatAnswersNothingKeepsTheRowsAndTakesTheLoadingRowAway) {
+  testing_support::LogCapture log;
+  auto& shown = open();
+  service->answer(0, page(1, 20, "cursor-20"));
+  pullPastBottom(shown);
+  EXPECT_GE(shown.list()->loadingRowIdx(), 0);
+  service->answer(1, {{"isError", true}});
+  EXPECT_EQ(shown.list()->loadingRowIdx(), -1);
+  EXPECT_EQ(shown.list()->nbRows(), 20);
+  EXPECT_EQ(log.countContaining("a page of the leaderboard"), 1u);
+  pullPastBottom(shown);  // the cursor is kept: the player can pull again
+  ASSERT_EQ(service->requests.size(), 3u);
+  EXPECT_EQ(service->requests[2].params["next"], "cursor-20");
+}
+
 TEST_F(rankingScene, onlyTheLatestFocusFillsTheList) {
   auto& shown = open();
   shown.toMode("me");

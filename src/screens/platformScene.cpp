@@ -138,11 +138,14 @@ std::string PlatformScene::placeText() const { return place ? place.get()->text(
 std::string PlatformScene::rankText() const { return rank ? rank.get()->text() : std::string(); }
 std::string PlatformScene::friendsRankText() const { return friendsRank ? friendsRank.get()->text() : std::string(); }
 
+bool PlatformScene::returnToOpener() {
+  if (back.empty()) return false;
+  context.app.scenes().gotoScene(back, {engine::SceneEffect::FADE, OPEN_FADE_MS, {}});
+  return true;
+}
+
 void PlatformScene::goBack() {
-  if (!back.empty()) {
-    context.app.scenes().gotoScene(back, {engine::SceneEffect::FADE, OPEN_FADE_MS, {}});
-    return;
-  }
+  if (returnToOpener()) return;
   const int world = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1);
   engine::SceneChange change{engine::SceneEffect::FADE, OPEN_FADE_MS, {}};
   change.params.set("world", std::to_string(world));
@@ -150,17 +153,14 @@ void PlatformScene::goBack() {
 }
 
 void PlatformScene::goMain() {
-  if (!back.empty()) {
-    context.app.scenes().gotoScene(back, {engine::SceneEffect::FADE, OPEN_FADE_MS, {}});
-    return;
-  }
-  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, BOARD_FADE_MS, {}});
+  if (returnToOpener()) return;
+  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}});
 }
 
 void PlatformScene::goSettings() { openPlayerSettings(context, services, leaderboardId, back); }
 
 void PlatformScene::openBoard(bool friends) {
-  engine::SceneChange change{engine::SceneEffect::CROSS_FADE, BOARD_FADE_MS, {}};
+  engine::SceneChange change{engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}};
   change.params.set("leaderBoardType", "local");
   change.params.set("leaderboardId", leaderboardId);
   if (friends) change.params.set("isFriends", true);

@@ -20,7 +20,7 @@ class PlatformScene : public engine::Scene {
  public:
   static constexpr const char* NAME = "platformScene";
   static constexpr double OPEN_FADE_MS = 200;
-  static constexpr double BOARD_FADE_MS = 120;
+  static constexpr double CROSS_FADE_MS = 120;
   static constexpr float ZONE_RADIUS = 30;
   static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440}, SETTINGS_ZONE{273, 440};
   static constexpr float MY_SCORE_TOP = 61, MY_SCORE_BOTTOM = 154;
@@ -51,6 +51,8 @@ class PlatformScene : public engine::Scene {
   void showRanks(const nlohmann::json& answer);
   void showInviteButton(engine::Group& group);
   void openBoard(bool friends);
+  // With an opener, back and main both return to it.
+  bool returnToOpener();
 
   Context& context;
   ScreenServices services;

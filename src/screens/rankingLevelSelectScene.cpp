@@ -100,7 +100,7 @@ void RankingLevelSelectScene::playSelectAnimation(const std::string& levelId) {
   runtime.setSelectedWorld(selectedWorld);  // the hub's way to the level list opens this world
   requestEffect(context.app.runtime(), "stamp");
   context.tools.blink(&view(), [this, levelId] {
-    engine::SceneChange change{engine::SceneEffect::FADE, BOARD_FADE_MS, {}};
+    engine::SceneChange change{engine::SceneEffect::FADE, HUB_FADE_MS, {}};
     change.params.set("world", std::to_string(selectedWorld));
     change.params.set("leaderboardId", levelIdToLeaderboardId(levelId));
     context.app.scenes().gotoScene(PlatformScene::NAME, std::move(change));
@@ -113,7 +113,7 @@ void RankingLevelSelectScene::backButtonClicked() {
     context.app.scenes().gotoScene(back, {engine::SceneEffect::FADE, PlatformScene::OPEN_FADE_MS, {}});
     return;
   }
-  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::BOARD_FADE_MS, {}});
+  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
 }
 
 std::vector<engine::DisplayObject*> RankingLevelSelectScene::tiles() const {

@@ -19,7 +19,7 @@ class RankingLevelSelectScene : public engine::Scene {
   static constexpr const char* HEADER_SHEET = "gfx.online.online_header";
   static constexpr engine::Point BACK_ZONE{45, 440};
   static constexpr float TAP_RADIUS = 30;
-  static constexpr double BOARD_FADE_MS = 400;
+  static constexpr double HUB_FADE_MS = 400;
 
   explicit RankingLevelSelectScene(Context& context);
 

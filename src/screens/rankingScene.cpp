@@ -16,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr double FADE_MS = 200;
-constexpr double CROSS_FADE_MS = 120;
 constexpr const char* FETCH_FAILED = "The ranking could not be fetched.";
 constexpr const char* NO_SCORES = "No scores on this board yet.";
 
@@ -152,7 +151,7 @@ void RankingScene::goBack() {
 
 void RankingScene::goMain() {
   if (parentBack.empty()) {
-    context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}});
+    context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
     return;
   }
   engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};

@@ -1,6 +1,7 @@
 // "rankingScene": one leaderboard of the score service on the leaderboard list, paged from the
-// service as the player pulls past either end. Answers that arrive after the screen was left are
-// dropped: each visit has its own owner for its requests.
+// service as the player pulls past either end; its back zone returns to the hub of the board.
+// Answers that arrive after the screen was left are dropped: each visit has its own owner for
+// its requests.
 #pragma once
 
 #include "core/context.hpp"

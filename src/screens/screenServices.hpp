@@ -15,7 +15,7 @@ namespace game {
 class Context;
 
 struct ScreenServices {
-  // The score service's page of a leaderboard, and its page of the maker's other titles.
+  // The ranking hub of a leaderboard, and the score service's page of the maker's other titles.
   std::function<void(const std::string& leaderboardId)> showLeaderboard = [](const std::string&) {};
   std::function<void()> showMoreInfo = [] {};
   std::function<void()> openStoreRating = [] {};

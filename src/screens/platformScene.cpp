@@ -55,9 +55,7 @@ std::string shownRank(const nlohmann::json& geo, const BestRank& best) {
 
 PlatformScene::PlatformScene(Context& context, ScreenServices services)
     : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {
-  zones.addCircle(BACK_ZONE, ZONE_RADIUS, [this] { goBack(); });
-  zones.addCircle(MAIN_ZONE, ZONE_RADIUS, [this] { goMain(); });
-  zones.addCircle(SETTINGS_ZONE, ZONE_RADIUS, [this] { goSettings(); });
+  zones.addBottomButtons([this] { goBack(); }, [this] { goMain(); }, [this] { goSettings(); });
   // Added first, my score takes the strip where the two rectangles overlap.
   zones.addRect(0, MY_SCORE_TOP, engine::CONTENT_WIDTH, MY_SCORE_BOTTOM, [this] { goMyScore(); });
   zones.addRect(0, FRIENDS_TOP, engine::CONTENT_WIDTH, FRIENDS_BOTTOM, [this] { goFriendsScore(); });

@@ -21,8 +21,6 @@ class PlatformScene : public engine::Scene {
   static constexpr const char* NAME = "platformScene";
   static constexpr double OPEN_FADE_MS = 200;
   static constexpr double CROSS_FADE_MS = 120;
-  static constexpr float ZONE_RADIUS = 30;
-  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440}, SETTINGS_ZONE{273, 440};
   static constexpr float MY_SCORE_TOP = 61, MY_SCORE_BOTTOM = 154;
   static constexpr float FRIENDS_TOP = 151, FRIENDS_BOTTOM = 231;
   static constexpr engine::Point INVITE_BUTTON{268, 249};

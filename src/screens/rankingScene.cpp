@@ -11,7 +11,6 @@
 #include "screens/platformScene.hpp"
 #include "ui/leaderBoard.hpp"
 
-
 namespace game {
 namespace {
 
@@ -28,9 +27,7 @@ std::string cursorText(const nlohmann::json& cursor) {
 
 RankingScene::RankingScene(Context& context, ScreenServices services)
     : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {
-  zones.addCircle(BACK_ZONE, ZONE_RADIUS, [this] { goBack(); });
-  zones.addCircle(MAIN_ZONE, ZONE_RADIUS, [this] { goMain(); });
-  zones.addCircle(SETTINGS_ZONE, ZONE_RADIUS, [this] { goSettings(); });
+  zones.addBottomButtons([this] { goBack(); }, [this] { goMain(); }, [this] { goSettings(); });
 }
 
 void RankingScene::enterScene(const engine::Event& params) {

@@ -20,9 +20,6 @@ namespace game {
 class RankingScene : public engine::Scene {
  public:
   static constexpr const char* NAME = "rankingScene";
-  static constexpr double OPEN_FADE_MS = 200;
-  static constexpr float ZONE_RADIUS = 30;
-  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440}, SETTINGS_ZONE{273, 440};
 
   RankingScene(Context& context, ScreenServices services);
 

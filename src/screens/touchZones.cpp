@@ -5,6 +5,13 @@
 
 namespace game {
 
+void TouchZones::addBottomButtons(std::function<void()> back, std::function<void()> main,
+                                  std::function<void()> settings) {
+  addCircle(BACK, BUTTON_RADIUS, std::move(back));
+  addCircle(MAIN, BUTTON_RADIUS, std::move(main));
+  addCircle(SETTINGS, BUTTON_RADIUS, std::move(settings));
+}
+
 void TouchZones::addCircle(engine::Point centre, float radius, std::function<void()> action) {
   zones.push_back({[centre, radius](float x, float y) { return std::hypot(x - centre.x, y - centre.y) < radius; },
                    std::move(action)});

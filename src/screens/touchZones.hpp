@@ -14,6 +14,11 @@ namespace game {
 
 class TouchZones {
  public:
+  // The back, main and settings buttons along the bottom of the ranking board and hub.
+  static constexpr engine::Point BACK{44, 440}, MAIN{124, 440}, SETTINGS{273, 440};
+  static constexpr float BUTTON_RADIUS = 30;
+
+  void addBottomButtons(std::function<void()> back, std::function<void()> main, std::function<void()> settings);
   void addCircle(engine::Point centre, float radius, std::function<void()> action);
   void addRect(float left, float top, float right, float bottom, std::function<void()> action);
 

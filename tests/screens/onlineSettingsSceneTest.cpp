@@ -27,7 +27,7 @@ TEST_F(onlineSettings, logsInThenOpensTheHubItCameFrom) {
     ASSERT_EQ(shown(), game::PlatformScene::NAME);
     auto* hub = scene<game::PlatformScene>(game::PlatformScene::NAME);
     EXPECT_EQ(hub->leaderboard(), "global.1.7");
-    tap(game::PlatformScene::BACK_ZONE.x, game::PlatformScene::BACK_ZONE.y);
+    tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
     wait(300);
     EXPECT_EQ(shown(), game::MainScene::NAME);
   }

@@ -78,14 +78,14 @@ TEST_F(platformScene, aTouchRunsTheZoneItBeganIn) {
     std::string back;
     std::string expected;
   } CASES[] = {
-      {PlatformScene::BACK_ZONE, PlatformScene::MAIN_ZONE, "", game::RankingLevelSelectScene::NAME},
-      {PlatformScene::BACK_ZONE, PlatformScene::BACK_ZONE, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME},
-      {PlatformScene::MAIN_ZONE, PlatformScene::BACK_ZONE, "", game::LevelSelectionScene::NAME},
-      {PlatformScene::MAIN_ZONE, PlatformScene::MAIN_ZONE, game::MainScene::NAME, game::MainScene::NAME},
+      {game::TouchZones::BACK, game::TouchZones::MAIN, "", game::RankingLevelSelectScene::NAME},
+      {game::TouchZones::BACK, game::TouchZones::BACK, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME},
+      {game::TouchZones::MAIN, game::TouchZones::BACK, "", game::LevelSelectionScene::NAME},
+      {game::TouchZones::MAIN, game::TouchZones::MAIN, game::MainScene::NAME, game::MainScene::NAME},
       {{160, 100}, {160, 100}, "", game::RankingScene::NAME},
       {{160, 152}, {160, 152}, "", game::RankingScene::NAME},  // the overlap is my score's
-      {{160, 200}, PlatformScene::BACK_ZONE, "", game::RankingScene::NAME},
-      {{160, 300}, PlatformScene::BACK_ZONE, "", PlatformScene::NAME},  // began outside every zone
+      {{160, 200}, game::TouchZones::BACK, "", game::RankingScene::NAME},
+      {{160, 300}, game::TouchZones::BACK, "", PlatformScene::NAME},  // began outside every zone
   };
   for (const auto& c : CASES) {
     go(game::MainScene::NAME);
@@ -107,10 +107,10 @@ TEST_F(platformScene, myScoreAndFriendsOpenTheBoardWithOrWithoutTheFriendsFilter
     ASSERT_EQ(service->requests.size(), 1u);
     EXPECT_EQ(service->requests[0].path, "/leaderboards/global.2.4");
     EXPECT_EQ(service->requests[0].params["friendsOnly"], friends ? "true" : "false");
-    tap(game::RankingScene::BACK_ZONE.x, game::RankingScene::BACK_ZONE.y);
+    tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
     wait(300);
     ASSERT_EQ(shown(), PlatformScene::NAME);  // back to the hub, which still goes back to its opener
-    tap(PlatformScene::BACK_ZONE.x, PlatformScene::BACK_ZONE.y);
+    tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
     wait(300);
     EXPECT_EQ(shown(), game::WorldSelectionScene::NAME);
   }
@@ -138,7 +138,7 @@ TEST_F(platformWayIn, theWorldScreensRankBoxOpensTheHubOfTheGlobalBoardAndBackRe
   wait(300);
   ASSERT_EQ(shown(), game::PlatformScene::NAME);
   EXPECT_EQ(scene<game::PlatformScene>(game::PlatformScene::NAME)->leaderboard(), "global");
-  tap(game::PlatformScene::BACK_ZONE.x, game::PlatformScene::BACK_ZONE.y);
+  tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
   wait(300);
   EXPECT_EQ(shown(), game::WorldSelectionScene::NAME);
 }

@@ -54,7 +54,7 @@ TEST_F(rankingLevelSelect, pickingAnOpenLevelOpensTheHubOfItsBoard) {
   EXPECT_EQ(context.gameConfiguration.runtimeConfiguration.currentLevel, "1-2");
   EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global.1.2"});
   // The hub was opened without an opener: its back is this grid, of the same world.
-  tap(game::PlatformScene::BACK_ZONE.x, game::PlatformScene::BACK_ZONE.y);
+  tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
   wait(300);
   ASSERT_EQ(shown(), RankingLevelSelectScene::NAME);
   EXPECT_EQ(scene<RankingLevelSelectScene>(RankingLevelSelectScene::NAME)->tiles().size(), 25u);  // built once, not twice

@@ -140,12 +140,12 @@ TEST_F(rankingScene, theBottomZonesLeadToTheHubTheOpenerAndTheSettings) {
     std::string expectedScene;
     std::vector<std::string> expectedCalls;
   } CASES[] = {
-      {RankingScene::BACK_ZONE, false, "", game::PlatformScene::NAME, {"getRanks:global.1.3"}},
-      {RankingScene::BACK_ZONE, false, game::WorldSelectionScene::NAME, game::PlatformScene::NAME, {"getRanks:global.1.3"}},
-      {RankingScene::MAIN_ZONE, false, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME, {"getRanks:global"}},
-      {RankingScene::MAIN_ZONE, false, "", game::LevelSelectionScene::NAME, {}},
-      {RankingScene::SETTINGS_ZONE, true, "", RankingScene::NAME, {"openSettings"}},
-      {RankingScene::SETTINGS_ZONE, false, "", game::OnlineSettingsScene::NAME, {"login"}},
+      {game::TouchZones::BACK, false, "", game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {game::TouchZones::BACK, false, game::WorldSelectionScene::NAME, game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {game::TouchZones::MAIN, false, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME, {"getRanks:global"}},
+      {game::TouchZones::MAIN, false, "", game::LevelSelectionScene::NAME, {}},
+      {game::TouchZones::SETTINGS, true, "", RankingScene::NAME, {"openSettings"}},
+      {game::TouchZones::SETTINGS, false, "", game::OnlineSettingsScene::NAME, {"login"}},
   };
   for (const auto& c : CASES) {
     go(game::MainScene::NAME);

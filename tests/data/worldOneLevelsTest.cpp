@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                                            "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4", "2-5", "2-6",
                                            "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-15", "2-16", "2-17", "2-18",
                                            "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "3-1", "3-2", "3-3", "3-4",
+                                           "3-12",
                                            "2-1-old", "2-11-old", "2-18-old",
                                            "2-19-old", "2-21-old"),
                          [](const auto& info) {
@@ -175,8 +176,19 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                            return name;
                          });
 
+// The later worlds add tiles of their own kinds beside these.
 TEST(worldOneTiles, thirtyOneStandardConfigurations) {
-  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);
+  const json tiles = readFile(RES / "worlds/tiles.json");
+  for (const char* name :
+       {"squareTile", "triangleLeftTile", "triangleLeftAltTile", "triangleRightTile", "fixedSquareTile",
+        "fixedTriangleRightTile", "fixedTriangleLeftTile", "wallTriangleLeftTile", "solidWallTriangleLeftTile",
+        "squareBumperTile", "squareBumperOneShapeTile", "fixedSquareBumperTile", "triangleBumperTile", "roundBumperTile",
+        "solidRoundBumperTile", "solidRoundBumper18Tile", "fixedRoundBumperTile", "roundBumperSquareBodyTile", "orbTile",
+        "yellowOrbTile", "greenOrbTile", "blueOrbTile", "timedOrbTile", "multiballTile", "largeTeleportTile",
+        "smallTeleportTile", "destroyableSquareTile", "spikedSquareTile", "spikedSquareImageTile", "canonTile",
+        "magnetTile"}) {
+    EXPECT_TRUE(tiles.contains(name)) << name;
+  }
 }
 
 }  // namespace

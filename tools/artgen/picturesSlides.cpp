@@ -214,6 +214,12 @@ std::vector<Page> tutorialPages() {
       drawBall(cr, cx + std::cos(a) * 70, cy + std::sin(a) * 70, 12, colors::BALL);
     }
   };
+  const auto bomb = [](cairo_t* cr, double cx, double cy) {
+    drawBomb(cr, cx - 30, cy + 30, 34);
+    burst(cr, cx - 30, cy + 30, 0.35, 80, colors::ORANGE, 12, 4);
+    ballTo(cr, cx + 90, cy - 80, cx + 10, cy - 5);
+    outlinedText(cr, "BOOM!", cx - 30, cy - 50, 26, colors::ORANGE, colors::DARK);
+  };
   const struct {
     const char* base;
     int world;
@@ -238,6 +244,7 @@ std::vector<Page> tutorialPages() {
       {"worlds/2/tutorial/teleport", 2, "TELEPORTS", "In at one teleport,", "out at the other.", teleport, true, false},
       {"worlds/2/tutorial/multiball_1", 2, "MULTIBALL", "Touch it with", "the ball...", multi1, true, false},
       {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and two balls", "play at once!", multi2, true, false},
+      {"worlds/3/tutorial/bomb", 3, "BOMBS", "A bomb blows up when", "the ball first hits it.", bomb, true, false},
   };
   std::vector<Page> pages;
   for (const auto& r : ROWS) {

@@ -226,6 +226,12 @@ std::vector<Page> tutorialPages() {
     }
     drawBall(cr, xs[0] - 22, ys[0] - 52, 12, colors::BALL);
   };
+  const auto bomb = [](cairo_t* cr, double cx, double cy) {
+    drawBomb(cr, cx - 30, cy + 30, 34);
+    burst(cr, cx - 30, cy + 30, 0.35, 80, colors::ORANGE, 12, 4);
+    ballTo(cr, cx + 90, cy - 80, cx + 10, cy - 5);
+    outlinedText(cr, "BOOM!", cx - 30, cy - 50, 26, colors::ORANGE, colors::DARK);
+  };
   const struct {
     const char* base;
     int world;
@@ -251,6 +257,7 @@ std::vector<Page> tutorialPages() {
       {"worlds/2/tutorial/multiball_1", 2, "MULTIBALL", "Touch it with", "the ball...", multi1, true, false},
       {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and two balls", "play at once!", multi2, true, false},
       {"worlds/3/tutorial/numbered_orbs", 3, "NUMBERED ORBS", "Pick them up in order:", "1, then 2, then 3.", numbered, true, false},
+      {"worlds/3/tutorial/bomb", 3, "BOMBS", "A bomb blows up when", "the ball first hits it.", bomb, true, false},
   };
   std::vector<Page> pages;
   for (const auto& r : ROWS) {

@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                                            "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4", "2-5", "2-6",
                                            "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-15", "2-16", "2-17", "2-18",
                                            "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "3-1", "3-2", "3-3", "3-4",
+                                           "3-19",
                                            "2-1-old", "2-11-old", "2-18-old",
                                            "2-19-old", "2-21-old"),
                          [](const auto& info) {
@@ -175,8 +176,12 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                            return name;
                          });
 
+// The 31 standard configurations, and beside them the tiles of the kinds that later levels bring in.
 TEST(worldOneTiles, thirtyOneStandardConfigurations) {
-  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);
+  const nlohmann::json tiles = readFile(RES / "worlds/tiles.json");
+  const std::set<std::string> later = {"rotatingSpikesTile"};
+  for (const auto& name : later) EXPECT_TRUE(tiles.contains(name)) << name;
+  EXPECT_EQ(tiles.size(), 31u + later.size());
 }
 
 }  // namespace

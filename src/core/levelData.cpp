@@ -3,6 +3,7 @@
 #include "blocks/kindRegistry.hpp"
 #include "core/gameConstants.hpp"
 #include "core/tools.hpp"
+#include "engine/display/stage.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/json/expansion.hpp"
 #include "engine/json/values.hpp"
@@ -134,6 +135,12 @@ std::optional<int> worldOfModule(std::string_view moduleName) {
 
 const nlohmann::json& LevelData::tileConfig(int tileId) const {
   return json()["tileConfig"][static_cast<std::size_t>(tileId - 1)];
+}
+
+engine::Point LevelData::cellCentre(int row, int column) const {
+  const float startX = std::floor(engine::CONTENT_WIDTH - static_cast<float>(columns) * tileSize.x) * 0.5f + tileSize.x * 0.5f;
+  const float startY = std::floor(engine::CONTENT_HEIGHT - static_cast<float>(rows) * tileSize.y) * 0.5f + tileSize.y * 0.5f;
+  return {startX + static_cast<float>(column) * tileSize.x, startY + static_cast<float>(row) * tileSize.y};
 }
 
 engine::Result<LevelData> readLevelData(nlohmann::json tree, std::string name,

@@ -47,6 +47,8 @@ struct LevelData {
 
   const nlohmann::json& json() const { return *tree; }
   const GridCell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)]; }
+  // Where a cell's centre lies on the screen: the grid is centred on the content area.
+  engine::Point cellCentre(int row, int column) const;
   // The configuration entry of a positive tile id (entries count from 1).
   const nlohmann::json& tileConfig(int tileId) const;
 };

@@ -169,8 +169,6 @@ bool LevelLoader::loadTiles(const LevelData& level, engine::Group& group) {
   s.levelWidth = level.columns;
   s.levelHeight = level.rows;
   s.tileSize = level.tileSize;
-  s.startX = std::floor(engine::CONTENT_WIDTH - static_cast<float>(level.columns) * w) * 0.5f + w * 0.5f;
-  s.startY = std::floor(engine::CONTENT_HEIGHT - static_cast<float>(level.rows) * h) * 0.5f + h * 0.5f;
   s.tiles.clear();
   s.tiles.resize(level.cells.size());
   const std::string emptyTile = json::getString(level.json(), "emptyTile", "");
@@ -178,8 +176,7 @@ bool LevelLoader::loadTiles(const LevelData& level, engine::Group& group) {
     for (int c = 0; c < level.columns; ++c) {
       const GridCell& cell = level.cell(r, c);
       TileSlot& slot = s.tiles[static_cast<std::size_t>(r * level.columns + c)];
-      const float cellX = s.startX + static_cast<float>(c) * w;
-      const float cellY = s.startY + static_cast<float>(r) * h;
+      const auto [cellX, cellY] = level.cellCentre(r, c);
       if (cell.tileId <= 0) {
         if (emptyTile.empty()) continue;
         auto& image = group.emplace<engine::Image>(emptyTile);

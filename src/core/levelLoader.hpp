@@ -106,8 +106,6 @@ class LevelLoader : public engine::Owner {
     int levelWidth = 0;
     int levelHeight = 0;
     engine::Point tileSize;
-    float startX = 0;
-    float startY = 0;
     std::vector<TileSlot> tiles;
     engine::Ref<engine::Image> background;
     std::shared_ptr<const nlohmann::json> backgroundTree;

@@ -1,11 +1,17 @@
 // quorzel-levelcheck: plays levels headless with an arrangement of their blocks and prints one
 // line per level. Exit 0 when every level could be run, 2 on a usage or load error.
+#include "arrangementSearch.hpp"
 #include "ballPath.hpp"
 #include "levelRun.hpp"
 
+#include "core/context.hpp"
+#include "core/levelData.hpp"
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,7 +27,8 @@ constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] [--path] LEVEL...\n");
+               "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] [--path]\n"
+               "                          [--random N [--seed S]] [--neighbours] LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
@@ -30,6 +37,9 @@ struct Arguments {
   levelcheck::Arrangement arrangement;
   bool byHand = false;
   bool path = false;
+  int random = 0;
+  std::uint32_t seed = 1;
+  bool neighbours = false;
   std::vector<std::string> levels;
 };
 
@@ -51,6 +61,16 @@ std::optional<Arguments> parse(int argc, char** argv) {
       arguments.byHand = true;
     } else if (arg == "--path") {
       arguments.path = true;
+    } else if (arg == "--random" && hasValue) {
+      const auto count = game::parseWholeNumber(argv[++i]);
+      if (!count || *count < 1) return std::nullopt;
+      arguments.random = *count;
+    } else if (arg == "--seed" && hasValue) {
+      const auto seed = game::parseWholeNumber(argv[++i]);
+      if (!seed || *seed < 0) return std::nullopt;
+      arguments.seed = static_cast<std::uint32_t>(*seed);
+    } else if (arg == "--neighbours") {
+      arguments.neighbours = true;
     } else if (!arg.empty() && arg.front() != '-' && levelcheck::worldOfLevel(std::string(arg))) {
       arguments.levels.emplace_back(arg);
     } else {
@@ -89,6 +109,65 @@ void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
   if (level != engine::log::Level::INFO) engine::log::printToConsole(level, line);
 }
 
+// Plays every arrangement placed and prints how many won, then each winner.
+bool reportWins(const std::string& levelId, std::string_view what, const std::vector<std::string>& arrangements,
+                const Arguments& arguments, const ScratchFolder& scratch, FILE* results) {
+  std::vector<std::pair<std::string, levelcheck::RunResult>> winners;
+  for (const std::string& arrangement : arrangements) {
+    if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return false;
+    const levelcheck::RunOptions options{arguments.frames, {levelcheck::Arrangement::Kind::GIVEN, arrangement}, scratch.run()};
+    auto result = levelcheck::runLevel(levelId, options);
+    if (result.finished) winners.emplace_back(arrangement, std::move(result));
+  }
+  std::fprintf(results, "%s %.*s: %zu of %zu won\n", levelId.c_str(), static_cast<int>(what.size()), what.data(),
+               winners.size(), arrangements.size());
+  for (const auto& [arrangement, result] : winners) {
+    std::fprintf(results, "  '%s' score=%s stars=%d\n", arrangement.c_str(), game::formatNumber(result.score).c_str(),
+                 result.stars);
+  }
+  std::fflush(results);
+  return true;
+}
+
+// One level: its arrangement's line, then the other arrangements asked for around it.
+int checkLevel(const std::string& levelId, const Arguments& arguments, const ScratchFolder& scratch, FILE* results) {
+  if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
+  levelcheck::RunOptions options{arguments.frames, arguments.arrangement, scratch.run(), std::nullopt,
+                                 arguments.byHand, {}};
+  if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
+    options.playerSolution = levelcheck::storedPlayerSolution(levelId);
+  }
+  std::optional<levelcheck::SearchSpace> space;
+  const bool searching = arguments.random > 0 || arguments.neighbours;
+  options.onPlayFrame = [&](game::Context& context, int playedFrames) {
+    if (arguments.path) levelcheck::printBallPath(context, playedFrames);
+    const auto* level = context.levelLoader.definition();
+    if (playedFrames != 0 || !searching || !level) return;
+    const auto& drag = context.draggableHandler;
+    space = levelcheck::searchSpaceOf(*level, game::unserializeSimpleTable(context.levelLoader.getSerializedBlockPosition()),
+                                      drag.getMinLimit().value_or(engine::Point{0, 0}),
+                                      drag.getMaxLimit().value_or(engine::Point{engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT}));
+  };
+  const auto result = levelcheck::runLevel(levelId, options);
+  if (!result.loaded) {
+    std::fprintf(stderr, "quorzel-levelcheck: %s could not be loaded\n", levelId.c_str());
+    return USAGE_OR_LOAD_ERROR;
+  }
+  std::fprintf(results, "%s\n", levelcheck::formatResult(levelId, result).c_str());
+  std::fflush(results);
+  if (!space) return 0;
+  if (arguments.random > 0 &&
+      !reportWins(levelId, fmt::format("random (seed {})", arguments.seed),
+                  levelcheck::randomArrangements(*space, arguments.random, arguments.seed), arguments, scratch, results)) {
+    return USAGE_OR_LOAD_ERROR;
+  }
+  if (arguments.neighbours &&
+      !reportWins(levelId, "neighbours", levelcheck::neighbourArrangements(*space), arguments, scratch, results)) {
+    return USAGE_OR_LOAD_ERROR;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,21 +187,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
-    if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
-    levelcheck::RunOptions options{arguments->frames, arguments->arrangement, scratch.run(), std::nullopt,
-                                   arguments->byHand, {}};
-    if (arguments->path) options.onPlayFrame = levelcheck::printBallPath;
-    if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
-      options.playerSolution = levelcheck::storedPlayerSolution(levelId);
-    }
-    const auto result = levelcheck::runLevel(levelId, options);
-    if (!result.loaded) {
-      std::fprintf(stderr, "quorzel-levelcheck: %s could not be loaded\n", levelId.c_str());
-      status = USAGE_OR_LOAD_ERROR;
-      continue;
-    }
-    std::fprintf(results, "%s\n", levelcheck::formatResult(levelId, result).c_str());
-    std::fflush(results);
+    if (const int failed = checkLevel(levelId, *arguments, scratch, results)) status = failed;
   }
   std::fclose(results);
   return status;

@@ -232,7 +232,8 @@ void playControls(std::vector<Picture>& out) {
   }
   add(out, "gfx/retry_off.png", 96, 98, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, colors::ORANGE, Icon::RETRY, false); });
   add(out, "gfx/skip_button.png", 62, 20, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::STONE, Icon::NONE, "SKIP", false); });
-  add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "INVITE", false); });
+  // no label: the hub writes "Invite Friends" over it
+  add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "", false); });
   // the drag selector when a move is refused, and on a fixed block
   add(out, "sprites/selector_blocked.png", 90, 91, [](cairo_t* cr, double w, double h) {
     glow(cr, w / 2, h / 2, 44, colors::RED.withAlpha(0.3));
@@ -258,6 +259,7 @@ void playControls(std::vector<Picture>& out) {
     drawSquareBlock(cr, w / 2, h / 2 + 5, 36, colors::STONE);
     for (int i = 0; i < 4; ++i) drawSpike(cr, 5 + i * 9, 0, 9, 12, 0);
   });
+  add(out, "gfx/bomb.png", 46, 46, [](cairo_t* cr, double w, double h) { drawBomb(cr, w / 2, h / 2 - 2, 20); });
 }
 
 // A dialog's button sheet: frames of 242 x 40 in rows of two, numbered from 1 in reading order;

@@ -7,6 +7,9 @@
 #include "screens/introScene.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/mainScene.hpp"
+#include "screens/onlineSettingsScene.hpp"
+#include "screens/platformScene.hpp"
+#include "screens/rankingLevelSelectScene.hpp"
 #include "screens/rankingScene.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/shareScene.hpp"
@@ -31,7 +34,16 @@ void registerScenes(engine::SceneManager& scenes, Context& context) {
   scenes.registerScene(IntroScene::NAME, [&context] { return std::make_unique<IntroScene>(context); });
   scenes.registerScene(EndGameScene::NAME, [&context] { return std::make_unique<EndGameScene>(context); });
   scenes.registerScene(ShareScene::NAME, [&context] { return std::make_unique<ShareScene>(context); });
-  scenes.registerScene(RankingScene::NAME, [&context] { return std::make_unique<RankingScene>(context); });
+  scenes.registerScene(RankingScene::NAME, [&context] {
+    return std::make_unique<RankingScene>(context, nativeScreenServices(context));
+  });
+  scenes.registerScene(PlatformScene::NAME, [&context] {
+    return std::make_unique<PlatformScene>(context, nativeScreenServices(context));
+  });
+  scenes.registerScene(RankingLevelSelectScene::NAME, [&context] { return std::make_unique<RankingLevelSelectScene>(context); });
+  scenes.registerScene(OnlineSettingsScene::NAME, [&context] {
+    return std::make_unique<OnlineSettingsScene>(context, nativeScreenServices(context));
+  });
   scenes.registerScene(TestScene::NAME, [&context] { return std::make_unique<TestScene>(context); });
 }
 

@@ -6,7 +6,10 @@
 #include "core/sceneCatalogue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/system/statusBar.hpp"
+#include "engine/files/folders.hpp"
 #include "online/cloudScoreStorage.hpp"
+#include "online/onlineServices.hpp"
+#include "online/player.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +66,7 @@ bool Startup::run(const StartOptions& options) {
     engine::log::error("start-up: the save file cannot be opened");
     return false;
   }
+  if (context.online) startOnlinePlayer(options);
   plugins.adutils->startChartboostSession(settings.chartboostAppId, settings.chartboostSignature, "default");
   app.runtime().addListener("scoreflexPlayLevel", ownerId(), [this](const engine::Event& e) {
     onScoreflexPlayLevel(e);
@@ -86,6 +90,21 @@ bool Startup::run(const StartOptions& options) {
   database.setSoundVolume(START_VOLUME);
   openFirstScene(options.debugLevel);
   return true;
+}
+
+void Startup::startOnlinePlayer(const StartOptions& options) {
+  AvatarFolders folders;
+  if (options.documentsFolder) {
+    folders.documents = *options.documentsFolder;
+  } else if (const auto documents = engine::files::documentsFolder()) {
+    folders.documents = *documents;
+  }
+  if (const auto temporary = engine::files::temporaryFolder()) {
+    folders.temporary = *temporary;
+  } else {
+    engine::log::warn("start-up: no temporary folder ({}); other players' avatars are not shown", temporary.error());
+  }
+  context.online->player().start(std::move(folders));
 }
 
 void Startup::openFirstScene(std::optional<std::string> debugLevel) {

@@ -36,6 +36,7 @@ class Startup : public engine::Owner {
   bool isPollArmed() const;
 
  private:
+  void startOnlinePlayer(const StartOptions& options);
   void openFirstScene(std::optional<std::string> debugLevel);
   void onScoreflexPlayLevel(const engine::Event& event);
   void onSystemEvent(const engine::Event& event);

@@ -6,6 +6,7 @@
 #include "engine/system/deviceInfo.hpp"
 #include "engine/system/openUrl.hpp"
 #include "online/googleAPIHelper.hpp"
+#include "online/webCallback.hpp"
 #include "plugins/nativeLibraries.hpp"
 
 #include <cctype>
@@ -14,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr int RANK_BOX_MODE = 2;
+constexpr std::string_view WEB_VIEW_ID = "webview";
 
 // Every byte but the unreserved ones as %XX, so the link is one query value of the share page.
 std::string percentEncoded(std::string_view text) {
@@ -51,9 +53,13 @@ void NativeHelper::showScoreBanner(std::string_view leaderboardId, double score)
   libraries.scoreflex->afterLevel(leaderboardId, RANK_BOX_MODE, score);
 }
 
-void NativeHelper::showWebView(std::string_view, float, float, float width, float height, WebViewListener) {
+void NativeHelper::showWebView(std::string_view url, float, float, float width, float height,
+                               WebViewListener listener) {
   if (width == engine::CONTENT_WIDTH && height == engine::CONTENT_HEIGHT) ads.hideAd();
-  noNativeTools();
+  // The desktop has no web views: the page opens in the system browser once its listener lets
+  // it load, as a native view asks before each load.
+  if (listener && listener(url, WEB_VIEW_ID) != PAGE_LOAD) return;
+  openPage(url);
 }
 
 void NativeHelper::showPreviousWebview(std::string_view) { noNativeTools(); }

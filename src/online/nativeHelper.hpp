@@ -1,6 +1,7 @@
 // The wrapper of the phone's native tools (web views, cookies, device id) and of two plug-in
-// calls (the rank box, the store's rating page). The desktop has no native tools: their
-// operations print their message and do nothing, and the device id is the installation's.
+// calls (the rank box, the store's rating page). The desktop has no native tools: a web view's
+// page opens in the user's browser, the other operations print their message and do nothing,
+// and the device id is the installation's.
 // Sharing opens the configured share page for the game's link in the user's browser.
 #pragma once
 
@@ -26,7 +27,7 @@ class NativeHelper {
   // Opens a web page in the user's browser (http and https only); tests record instead.
   std::function<bool(std::string_view url)> openPage;
   void showScoreBanner(std::string_view leaderboardId, double score);
-  // A view of the whole content area hides the banner first.
+  // A view of the whole content area hides the banner first; the listener may keep the page.
   void showWebView(std::string_view url, float x, float y, float width, float height,
                    WebViewListener listener);
   void showPreviousWebview(std::string_view viewId);

@@ -6,8 +6,10 @@
 #include "engine/http/httpClient.hpp"
 #include "engine/http/reachability.hpp"
 #include "engine/system/openUrl.hpp"
+#include "online/avatarFetcher.hpp"
 #include "online/cloudScoreStorage.hpp"
 #include "online/loopbackLogin.hpp"
+#include "online/player.hpp"
 #include "online/scorePostQueue.hpp"
 #include "online/webCallback.hpp"
 #include "plugins/desktopScoreService.hpp"
@@ -93,12 +95,16 @@ OnlineServices::OnlineServices(engine::App& app, ScoreServiceConfig config, Devi
           *scoreClient, app,
           WebPagePorts{.openPage = [](const std::string& url) { engine::system::openUrl(url); },
                        .prepareLogin = [this] { return loopbackLogin->listen(); }})),
-      loopbackLogin(std::make_unique<LoopbackLogin>(app, *scoreClient, *webCallback)) {}
+      loopbackLogin(std::make_unique<LoopbackLogin>(app, *scoreClient, *webCallback)),
+      avatars(std::make_unique<AvatarFetcher>(*http)),
+      onlinePlayer(std::make_unique<Player>(app.runtime(), *avatars)) {}
 
 OnlineServices::~OnlineServices() {
   // The watch and the users of the HTTP client go before it.
   cloudScores.reset();
   reachability.reset();
+  onlinePlayer.reset();
+  avatars.reset();
   loopbackLogin.reset();
   webCallback.reset();
   postQueue.reset();

@@ -31,6 +31,8 @@ class WebCallback;
 class LoopbackLogin;
 class CloudScoreStorage;
 class RankBox;
+class AvatarFetcher;
+class Player;
 
 // Nothing when the settings name no usable service (one line says why, unless none is named).
 std::optional<ScoreServiceConfig> scoreServiceConfig(const BuildSettings& settings);
@@ -51,6 +53,8 @@ class OnlineServices : public engine::Owner {
   WebCallback& pages() { return *webCallback; }
   // Started by the start-up when the score service is enabled.
   CloudScoreStorage& cloudStorage() { return *cloudScores; }
+  // The online player, started by the start-up; it shows avatars on the screens.
+  Player& player() { return *onlinePlayer; }
 
  private:
   engine::App& app;
@@ -59,6 +63,8 @@ class OnlineServices : public engine::Owner {
   std::unique_ptr<ScorePostQueue> postQueue;
   std::unique_ptr<WebCallback> webCallback;
   std::unique_ptr<LoopbackLogin> loopbackLogin;
+  std::unique_ptr<AvatarFetcher> avatars;
+  std::unique_ptr<Player> onlinePlayer;
   std::unique_ptr<engine::http::Reachability> reachability;
   std::unique_ptr<CloudScoreStorage> cloudScores;
   std::unique_ptr<RankBox> rankBox;

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -154,8 +156,14 @@ net::ServiceRequest ScoreClient::signedPost(std::string_view path, net::Params p
 }
 
 void ScoreClient::requestAnonymousToken(TokenCallback done) {
+  // Requests made before the first token came share its answer: one anonymous player a start.
+  waitingForToken.push_back(std::move(done));
+  if (waitingForToken.size() > 1) return;
   platformRequest(signedPost("/oauth/anonymousAccessToken", deviceParams()),
-                  [this, done = std::move(done)](const std::optional<nlohmann::json>& answer) { done(keepToken(answer)); });
+                  [this](const std::optional<nlohmann::json>& answer) {
+                    const auto token = keepToken(answer);
+                    for (const auto& waiting : std::exchange(waitingForToken, {})) waiting(token);
+                  });
 }
 
 std::optional<std::string> ScoreClient::keepToken(const std::optional<nlohmann::json>& answer) {

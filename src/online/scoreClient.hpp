@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class EventDispatcher;
@@ -148,6 +149,7 @@ class ScoreClient : public engine::Owner {
   std::map<ClientRequestId, RequestState> requestStates;
   ClientRequestId nextRequestId = 1;
   std::optional<std::string> accessToken;
+  std::vector<TokenCallback> waitingForToken;  // while an anonymous token is asked for
   bool isLogged = false;
   std::string state;
 };

@@ -109,6 +109,11 @@ int DesktopScoreService::afterLevel(std::string_view leaderboardId, int, double)
         rankRequest.reset();
         const auto ranks = answer ? answer->find("ranks") : nlohmann::json::const_iterator();
         if (!answer || ranks == answer->end()) return;
+        const auto places = ranks->find("geo");
+        if (places != ranks->end() && places->is_array() && places->empty()) {
+          engine::log::info("score service: no rank on this board yet; no rank box");
+          return;
+        }
         if (const auto best = getBestScore(*ranks)) {
           rankBox->show(*best);
         } else {

@@ -4,30 +4,46 @@
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
 #include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
-#include "screens/mainScene.hpp"
+#include "engine/display/text.hpp"
+#include "online/player.hpp"
+#include "screens/levelSelectionScene.hpp"
+#include "screens/onlineSettingsScene.hpp"
+#include "screens/platformScene.hpp"
 #include "ui/leaderBoard.hpp"
-
-#include <cmath>
 
 namespace game {
 namespace {
 
 constexpr double FADE_MS = 200;
+constexpr const char* FETCH_FAILED = "The ranking could not be fetched.";
+constexpr const char* NO_SCORES = "No scores on this board yet.";
 
 // The service takes every parameter as text; a cursor that is no text is sent as its JSON.
 std::string cursorText(const nlohmann::json& cursor) {
   return cursor.is_string() ? cursor.get<std::string>() : cursor.dump();
 }
 
-bool within(engine::Point centre, float x, float y) {
-  return std::hypot(x - centre.x, y - centre.y) < RankingScene::ZONE_RADIUS;
+const engine::Color AVATAR_PLACEHOLDER = engine::Color::rgb255(96, 96, 96);
+
+// Every row shows a grey square where its avatar goes; the player's picture replaces it once
+// fetched, and stays away when there is none.
+AvatarPainter avatarsOf(Player* player) {
+  return [player](engine::Group& group, float width, float height, float x, float y, const std::string& url) {
+    auto& placeholder = group.emplace<engine::Rect>(width, height, 3);
+    placeholder.fill = AVATAR_PLACEHOLDER;
+    placeholder.setPosition(x, y);
+    if (player) player->getAvatarImage(width, height, {.defaultDisplay = placeholder}, url);
+  };
 }
 
 }  // namespace
 
-RankingScene::RankingScene(Context& context)
-    : context(context), backKey(context.app.runtime(), [this] { goBack(); }) {}
+RankingScene::RankingScene(Context& context, ScreenServices services)
+    : context(context), services(std::move(services)), backKey(context.app.runtime(), [this] { goBack(); }) {
+  zones.addBottomButtons([this] { goBack(); }, [this] { goMain(); }, [this] { goSettings(); });
+}
 
 void RankingScene::enterScene(const engine::Event& params) {
   visit = std::make_unique<engine::Owner>();
@@ -44,7 +60,8 @@ void RankingScene::enterScene(const engine::Event& params) {
   shownGroup = group;
   auto& background = group.emplace<engine::Image>("gfx/online/interface.png", 320, 480);
   background.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2);
-  auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings());
+  Player* player = context.online ? &context.online->player() : nullptr;
+  auto& shown = LeaderBoard::newLeaderBoard(context.app, group, LeaderBoard::settings(avatarsOf(player)));
   leaderBoard = shown;
   shown.events().addListener("scrollTop", visit->ownerId(), [this](const engine::Event&) { page(true); return true; });
   shown.events().addListener("scrollDown", visit->ownerId(), [this](const engine::Event&) { page(false); return true; });
@@ -52,8 +69,12 @@ void RankingScene::enterScene(const engine::Event& params) {
     toMode(currentFocus == "top" ? "me" : "top");
     return true;
   });
+  auto& message = group.emplace<engine::Text>("", "DIN-Black", 14, 260);
+  message.setPosition(engine::CONTENT_WIDTH / 2, LeaderBoard::TOP + LeaderBoard::HEIGHT / 2);
+  notice = message;
   toMode("top");
-  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return touched(touch); });
+  zones.forgetPress();
+  view().events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) { return zones.touched(touch); });
   backKey.listen();
   context.app.scenes().purgeScene(LevelScene::NAME);
 }
@@ -65,21 +86,36 @@ nlohmann::json RankingScene::options(const std::string& focus) const {
 
 void RankingScene::toMode(const std::string& focus) {
   if (auto* shown = leaderBoard.get()) shown->clearAll();
+  showNotice("");
   currentFocus = focus;
+  const int request = ++modeRequests;  // only the latest focus fills the list
   context.nativeLibraries.scoreflex->api(
-      "get", "/leaderboards/" + leaderboardId, options(focus), visit->ownerId(), [this, focus](const nlohmann::json& result) {
+      "get", "/leaderboards/" + leaderboardId, options(focus), visit->ownerId(),
+      [this, focus, request](const nlohmann::json& result) {
+        if (request != modeRequests) return;
         if (engine::json::getBool(result, "isError", true)) {
           engine::log::warn("ranking: the leaderboard '{}' could not be fetched", leaderboardId);
+          showNotice(FETCH_FAILED);
           return;
         }
         auto shown = firstRankingPage(result, focus);
         if (shown.dropped > 0) engine::log::warn("ranking: {} rows without a rank were left out", shown.dropped);
+        if (shown.rows.empty() && shown.sticky.empty()) {
+          engine::log::info("ranking: the leaderboard '{}' has no scores yet", leaderboardId);
+          showNotice(NO_SCORES);
+        }
         if (shown.meNickname) meNickname = shown.meNickname;
         if (auto* list = leaderBoard.get()) list->addData(shown.rows, shown.sticky);
         next = shown.next;
         prev = shown.prev;
       });
 }
+
+void RankingScene::showNotice(const std::string& text) {
+  if (auto* shown = notice.get()) shown->setText(text);
+}
+
+std::string RankingScene::noticeText() const { return notice ? notice.get()->text() : std::string(); }
 
 void RankingScene::page(bool atTop) {
   const auto& cursor = atTop ? prev : next;
@@ -111,27 +147,6 @@ void RankingScene::page(bool atTop) {
       });
 }
 
-bool RankingScene::touched(const engine::Event& touch) {
-  const auto phase = touch.getText("phase");
-  const float x = static_cast<float>(touch.getNumber("x"));
-  const float y = static_cast<float>(touch.getNumber("y"));
-  std::optional<engine::Point> zone;
-  for (auto centre : {BACK_ZONE, MAIN_ZONE}) {
-    if (within(centre, x, y)) zone = centre;
-  }
-  if (!zone) return false;
-  if (phase == "began") {
-    pressedZone = zone;
-  } else if (phase == "cancelled") {
-    pressedZone.reset();
-  } else if (phase == "ended" && pressedZone) {
-    const auto pressed = *pressedZone;
-    pressedZone.reset();
-    if (pressed.x == BACK_ZONE.x) goBack(); else goMain();
-  }
-  return true;
-}
-
 void RankingScene::goBack() {
   if (meta) {
     engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
@@ -139,22 +154,35 @@ void RankingScene::goBack() {
     context.app.scenes().gotoScene(LevelScene::NAME, std::move(change));
     return;
   }
-  goMain();
+  // Back to the hub of this board.
+  engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
+  change.params.set("world", std::to_string(context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1)));
+  change.params.set("leaderboardId", leaderboardId);
+  if (!parentBack.empty()) change.params.set("back", parentBack);
+  context.app.scenes().gotoScene(PlatformScene::NAME, std::move(change));
 }
 
 void RankingScene::goMain() {
-  const std::string target = parentBack.empty() ? MainScene::NAME : parentBack;
-  context.app.scenes().gotoScene(target, {engine::SceneEffect::FADE, FADE_MS, {}});
+  if (parentBack.empty()) {
+    context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
+    return;
+  }
+  engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};
+  change.params.set("leaderboardId", leaderboardId);
+  context.app.scenes().gotoScene(parentBack, std::move(change));
 }
+
+void RankingScene::goSettings() { openPlayerSettings(context, services, leaderboardId, parentBack); }
 
 void RankingScene::exitScene() {
   visit.reset();
   if (auto* shown = leaderBoard.get()) shown->dispose();
   leaderBoard = {};
+  notice = {};
   if (auto* shown = shownGroup.get()) shown->removeFromParent();
   shownGroup = {};
   backKey.stop();
-  pressedZone.reset();
+  zones.forgetPress();
 }
 
 }  // namespace game

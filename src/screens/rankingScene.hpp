@@ -1,11 +1,15 @@
 // "rankingScene": one leaderboard of the score service on the leaderboard list, paged from the
-// service as the player pulls past either end. Answers that arrive after the screen was left are
-// dropped: each visit has its own owner for its requests.
+// service as the player pulls past either end; its back zone returns to the hub of the board.
+// Answers that arrive after the screen was left are dropped: each visit has its own owner for
+// its requests.
 #pragma once
 
 #include "core/context.hpp"
+#include "engine/display/text.hpp"
 #include "screens/backKey.hpp"
 #include "screens/rankingPage.hpp"
+#include "screens/screenServices.hpp"
+#include "screens/touchZones.hpp"
 
 #include <memory>
 #include <optional>
@@ -16,11 +20,8 @@ namespace game {
 class RankingScene : public engine::Scene {
  public:
   static constexpr const char* NAME = "rankingScene";
-  static constexpr double OPEN_FADE_MS = 200;
-  static constexpr float ZONE_RADIUS = 30;
-  static constexpr engine::Point BACK_ZONE{44, 440}, MAIN_ZONE{124, 440};
 
-  explicit RankingScene(Context& context);
+  RankingScene(Context& context, ScreenServices services);
 
   void enterScene(const engine::Event& params) override;
   void exitScene() override;
@@ -28,17 +29,21 @@ class RankingScene : public engine::Scene {
   void toMode(const std::string& focus);
   ListView* list() const { return leaderBoard.get(); }
   const std::string& focus() const { return currentFocus; }
+  // The line over the list when the board is empty or could not be fetched; else empty.
+  std::string noticeText() const;
 
  private:
-  void onPage(const nlohmann::json& result, const char* what);
   void page(bool atTop);
   nlohmann::json options(const std::string& focus) const;
-  bool touched(const engine::Event& touch);
   void goBack();
   void goMain();
+  void goSettings();
+  void showNotice(const std::string& text);
 
   Context& context;
+  ScreenServices services;
   BackKey backKey;
+  TouchZones zones;
   std::unique_ptr<engine::Owner> visit;  // owns this visit's requests
   std::string leaderboardId;
   std::optional<std::string> meta;
@@ -50,7 +55,8 @@ class RankingScene : public engine::Scene {
   std::optional<std::string> meNickname;
   engine::Ref<engine::Group> shownGroup;  // what this visit put on the screen
   engine::Ref<ListView> leaderBoard;
-  std::optional<engine::Point> pressedZone;
+  engine::Ref<engine::Text> notice;
+  int modeRequests = 0;
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ namespace game {
 class Context;
 
 struct ScreenServices {
-  // The score service's page of a leaderboard, and its page of the maker's other titles.
+  // The ranking hub of a leaderboard, and the score service's page of the maker's other titles.
   std::function<void(const std::string& leaderboardId)> showLeaderboard = [](const std::string&) {};
   std::function<void()> showMoreInfo = [] {};
   std::function<void()> openStoreRating = [] {};
@@ -26,10 +26,19 @@ struct ScreenServices {
                      std::function<void(const nlohmann::json& answer)> answered)>
       getRanksForLeaderboard = [](const std::string&, engine::OwnerId, auto) {};
   std::function<bool()> networkState = [] { return true; };
+  // The ranking screens' way in from the title: the level choice of the selected world.
+  std::function<void()> showLevelRankings = [] {};
+  // The service's pages of the player's settings and of the friends, and its login.
+  std::function<void()> openSettings = [] {};
+  std::function<void()> openInviteFriend = [] {};
+  std::function<bool()> isPlayerLogged = [] { return false; };
+  // `done` hears once whether a logged-in token came; without a service it hears false at once.
+  std::function<void(std::function<void(bool success)> done)> loginUserForAccessToken =
+      [](std::function<void(bool)> done) { done(false); };
 };
 
-// The store page, the interstitial and the network flag through the native wrappers; the score
-// client's pages and ranks stay absent until the client exists.
+// The store page, the interstitial and the network flag through the native wrappers; the ranks
+// through the score-service plug-in; the service's pages and login only with a score service.
 ScreenServices nativeScreenServices(Context& context);
 
 }  // namespace game

@@ -92,7 +92,8 @@ TEST_P(worldOneLevels, dataIsWhole) {
   for (const auto& row : level.at("tileMap")) {
     ASSERT_EQ(row.size(), level.at("tileMap")[0].size()) << id;
     for (const auto& cell : row) {
-      const int n = cell.get<int>();
+      // A cell with its own settings (a numbered orb's number) is an object around the id.
+      const int n = cell.is_object() ? cell.at("id").get<int>() : cell.get<int>();
       if (n == 0) continue;
       ASSERT_GE(n, 1) << id;
       ASSERT_LE(n, static_cast<int>(configs.size())) << id << ": cell " << n << " has no configuration";
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                                            "1-24", "1-25", "1-3-old", "1-4-old", "1-5-old", "1-6-old", "1-7-old", "1-9-old",
                                            "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4", "2-5", "2-6",
                                            "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-15", "2-16", "2-17", "2-18",
-                                           "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "3-1", "3-2", "3-3", "3-4",
+                                           "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "3-1", "3-2", "3-3", "3-4", "3-5", "3-6", "3-7", "3-8", "3-9",
                                            "4-17", "4-18", "4-21", "4-22",
                                            "2-1-old", "2-11-old", "2-18-old",
                                            "2-19-old", "2-21-old"),
@@ -176,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
                            return name;
                          });
 
-TEST(worldOneTiles, thirtyOneStandardConfigurations) {
-  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 31u);
+TEST(worldOneTiles, thirtyTwoStandardConfigurations) {
+  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 32u);
 }
 
 }  // namespace

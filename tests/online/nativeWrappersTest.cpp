@@ -49,8 +49,8 @@ TEST_F(nativeWrappers, callsWithoutTheirModulePrintTheirMessage) {
       {"trackEvent", [](game::Context& c) { c.googleAPIHelper.trackEvent("LoadLevel-3"); }, 1, 0},
       {"showAd", [](game::Context& c) { c.googleAPIHelper.showAd(50); }, 1, 0},
       {"hideAd", [](game::Context& c) { c.googleAPIHelper.hideAd(); }, 1, 0},
-      {"full-size web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 0, 0, 320, 480, {}); }, 1, 1},
-      {"small web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 10, 10, 300, 400, {}); }, 0, 1},
+      {"full-size web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 0, 0, 320, 480, {}); }, 1, 0},
+      {"small web view", [](game::Context& c) { c.nativeHelper.showWebView("u", 10, 10, 300, 400, {}); }, 0, 0},
       {"hideWebView", [](game::Context& c) { c.nativeHelper.hideWebView(); }, 0, 1},
       {"showPreviousWebview", [](game::Context& c) { c.nativeHelper.showPreviousWebview("rankbox"); }, 0, 1},
       {"clearHistory", [](game::Context& c) { c.nativeHelper.clearHistory("rankbox"); }, 0, 1},
@@ -62,6 +62,29 @@ TEST_F(nativeWrappers, callsWithoutTheirModulePrintTheirMessage) {
     c.run(context);
     EXPECT_EQ(log.countContaining(NO_GOOGLE) - google, c.google) << c.call;
     EXPECT_EQ(log.countContaining(NO_TOOLS) - tools, c.tools) << c.call;
+  }
+}
+
+TEST_F(nativeWrappers, aWebViewsPageOpensInTheBrowserOnlyWhenItsListenerLetsItLoad) {
+  std::vector<std::string> opened;
+  context.nativeHelper.openPage = [&](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  };
+  struct Case {
+    const char* url;
+    game::WebViewListener listener;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://a.example/load", [](std::string_view, std::string_view) { return 0; }, true},
+      {"https://a.example/handled", [](std::string_view, std::string_view) { return 1; }, false},
+      {"https://a.example/nolistener", {}, true},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    context.nativeHelper.showWebView(c.url, 0, 0, 320, 480, c.listener);
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
   }
 }
 

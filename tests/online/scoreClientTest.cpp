@@ -12,6 +12,7 @@ namespace {
 using engine::http::Method;
 using nlohmann::json;
 using testing_support::Fault;
+namespace net = game::net;
 
 class ScoreClientTest : public testing_support::ScoreClientFixture {
  protected:
@@ -55,6 +56,17 @@ TEST_F(ScoreClientTest, anonymousTokenIsFetchedOnceKeptInTheSaveFileAndSurvivesA
   EXPECT_EQ(request("/players/me", Method::GET), me);
   EXPECT_EQ(service.tokensIssued(), 1);
   EXPECT_EQ(playersFetched, 2);
+}
+
+TEST_F(ScoreClientTest, requestsMadeBeforeTheFirstTokenShareOneAnonymousPlayer) {
+  int answered = 0;
+  for (int i = 0; i < 3; ++i) {
+    client->doAuthRequest("/players/me", Method::GET, {}, [&](const std::optional<json>& answer) {
+      answered += answer.has_value();
+    });
+  }
+  EXPECT_TRUE(runUntil([&] { return answered == 3; }));
+  EXPECT_EQ(service.tokensIssued(), 1);
 }
 
 TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
@@ -105,6 +117,45 @@ TEST_F(ScoreClientTest, endpointsReachTheServiceAndReadItsAnswers) {
   EXPECT_FALSE(run([&] { client->getPlayerInformation("nobody", wait); }).has_value());
   EXPECT_EQ(service.refusedSignatures(), 0);
   EXPECT_EQ(service.refusedTokens(), 0);
+}
+
+// The loopback service's boards as the ranking screens read them: shared ranks for equal
+// scores, a friends-only board with the player in it, and ranks only for a player with a score.
+TEST_F(ScoreClientTest, filledBoardsShareRanksServeFriendsAndRankOnlyPlayersWithAScore) {
+  service.seedPlayers("global", 300);
+  const auto ranks = request("/scores/global.1.2/ranks", Method::GET, {{"sameRankScoreEq", "true"}});
+  ASSERT_TRUE(ranks.has_value());
+  EXPECT_EQ((*ranks)["ranks"]["geo"], json::array());  // nothing played on that level yet
+  EXPECT_FALSE((*ranks)["ranks"].contains("friends"));
+
+  const auto page = [&](net::Params options) {
+    std::optional<json> got;
+    bool called = false;
+    client->getLeaderboard("global", options, [&](const std::optional<json>& a) {
+      got = a;
+      called = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return called; }));
+    return got.value_or(json());
+  };
+  const auto shared = page({{"sameRankScoreEq", "true"}});
+  ASSERT_EQ(shared["leaderboard"].size(), 20u);
+  EXPECT_EQ(shared["leaderboard"][8]["rank"], 9);  // the ninth and tenth players tie
+  EXPECT_EQ(shared["leaderboard"][9]["rank"], 9);
+  EXPECT_EQ(shared["leaderboard"][10]["rank"], 11);
+  EXPECT_EQ(page({})["leaderboard"][9]["rank"], 10);
+  EXPECT_EQ(shared["me"]["rank"], 151);  // a new player is put halfway down
+
+  const auto friends = page({{"friendsOnly", "true"}, {"sameRankScoreEq", "true"}});
+  ASSERT_EQ(friends["leaderboard"].size(), 13u);  // twelve friends and the player
+  EXPECT_EQ(friends["leaderboard"][0]["player"]["nickName"], "player 25");
+  EXPECT_EQ(friends["me"]["rank"], 7);
+  EXPECT_FALSE(friends.contains("next"));
+
+  const auto mine = request("/scores/global/ranks", Method::GET, {{"sameRankScoreEq", "true"}});
+  ASSERT_TRUE(mine.has_value());
+  EXPECT_EQ((*mine)["ranks"]["geo"][0]["rank"], 151);
+  EXPECT_EQ((*mine)["ranks"]["friends"]["rank"], 7);
 }
 
 TEST_F(ScoreClientTest, theScorePageAddressCarriesTheScoreAndTheSid) {

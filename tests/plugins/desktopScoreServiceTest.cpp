@@ -72,6 +72,7 @@ TEST_F(DesktopScoreServiceTest, requestsReachTheServiceAndAnswerResultRecords) {
   EXPECT_EQ((*config)["response"]["scoreflexEnabled"], true);
 
   const json rankOptions = {{"locationMode", "worldwide"}, {"addGeo", true}, {"bestScoreOnly", true}};
+  ASSERT_TRUE(call("post", "/scores/global.1.1", {{"score", 500}}).has_value());
   const auto ranks = call("GET", "/scores/global.1.1/ranks", rankOptions);
   ASSERT_TRUE(ranks.has_value());
   EXPECT_EQ((*ranks)["response"]["ranks"]["geo"][0]["rank"], 1);
@@ -275,6 +276,13 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
   withBox.hideRankbox();
   runUntil([] { return false; }, 3);
   EXPECT_FALSE(box.isShown());
+
+  // No score on the board yet: no places, so no box rather than a made-up rank.
+  testing_support::LogCapture log;
+  withBox.afterLevel("global.1.6", 2, 900);
+  runUntil([&] { return log.countContaining("no rank box") > 0; });
+  EXPECT_FALSE(box.isShown());
+  EXPECT_EQ(log.countContaining("no rank on this board yet"), 1u);
 
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);

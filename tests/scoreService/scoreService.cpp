@@ -1,6 +1,7 @@
 #include "scoreService/scoreService.hpp"
 
 #include "online/networkUtils.hpp"
+#include "scoreService/avatarPicture.hpp"
 
 #include <httplib.h>
 
@@ -44,6 +45,11 @@ std::string textOf(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number()) return value.dump();
   return "";
+}
+
+// 1 + the number of better scores: equal scores share a rank.
+long long sharedRank(const std::vector<StoredScore>& sorted, long long score) {
+  return 1 + std::count_if(sorted.begin(), sorted.end(), [score](const StoredScore& s) { return s.score > score; });
 }
 
 }  // namespace
@@ -218,18 +224,23 @@ json ScoreService::issueToken(const std::string& playerId) {
 }
 
 void ScoreService::seedPlayers(const std::string& leaderboardId, int count) {
+  constexpr long long STEP = 97;
   std::lock_guard guard(lock);
   for (int i = 1; i <= count; ++i) {
     const std::string id = "seeded-" + std::to_string(i);
-    players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false};
-    boards[leaderboardId].push_back({id, 100000 - 97LL * i, "", "0"});
+    players[id] = {id, i % 7 == 0 ? std::string() : "player " + std::to_string(i), false, i % 5 != 0};
+    const long long place = i % 10 == 0 ? i - 1 : i;  // an equal score: the same rank
+    boards[leaderboardId].push_back({id, 100000 - STEP * place, "", "0"});
+    if (i % 25 == 0) friendIds.insert(id);
   }
   seededBoard = leaderboardId;
-  seededMiddle = 100000 - 97LL * count / 2 - 1;
+  seededMiddle = 100000 - STEP * count / 2 - 1;
 }
 
 json ScoreService::playerRecord(const Player& player) const {
-  return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}};
+  // The client appends the size ("64x64") to the address.
+  const std::string avatarUrl = player.hasAvatar ? apiBase() + "/players/" + player.id + "/avatar/" : "";
+  return {{"id", player.id}, {"nickName", player.nickName}, {"logged", player.logged}, {"avatarUrl", avatarUrl}};
 }
 
 void ScoreService::storeScore(const std::string& leaderboardId, const std::string& playerId, long long score,
@@ -243,19 +254,28 @@ void ScoreService::storeScore(const std::string& leaderboardId, const std::strin
   }
 }
 
-json ScoreService::ranksOf(const std::string& leaderboardId, const std::string& playerId) const {
+std::vector<StoredScore> ScoreService::sortedBoard(const std::string& leaderboardId, const std::string& playerId,
+                                                   bool friendsOnly) const {
   const auto found = boards.find(leaderboardId);
-  int rank = 1;
+  std::vector<StoredScore> entries;
   if (found != boards.end()) {
-    long long own = -1;
-    for (const auto& s : found->second) {
-      if (s.playerId == playerId) own = s.score;
-    }
-    for (const auto& s : found->second) {
-      if (s.playerId != playerId && s.score > own) ++rank;
-    }
+    std::copy_if(found->second.begin(), found->second.end(), std::back_inserter(entries), [&](const StoredScore& s) {
+      return !friendsOnly || s.playerId == playerId || friendIds.contains(s.playerId);
+    });
   }
-  return {{"geo", json::array({{{"rank", rank}, {"geo", {{"title", "worldwide"}}}}})}, {"friends", {{"rank", rank}}}};
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+  return entries;
+}
+
+// A player without a score on the board has no rank there: no places, no friends' rank. The
+// friends' rank is only given to a player who has friends.
+json ScoreService::ranksOf(const std::string& leaderboardId, const std::string& playerId) const {
+  const auto everyone = sortedBoard(leaderboardId, playerId, false);
+  const auto mine = std::find_if(everyone.begin(), everyone.end(), [&](const auto& s) { return s.playerId == playerId; });
+  if (mine == everyone.end()) return {{"geo", json::array()}};
+  json ranks = {{"geo", json::array({{{"rank", sharedRank(everyone, mine->score)}, {"geo", {{"title", "worldwide"}}}}})}};
+  if (!friendIds.empty()) ranks["friends"] = {{"rank", sharedRank(sortedBoard(leaderboardId, playerId, true), mine->score)}};
+  return ranks;
 }
 
 void ScoreService::routes() {
@@ -266,6 +286,19 @@ void ScoreService::routes() {
     return misbehave(req, res) ? Handling::Handled : Handling::Unhandled;
   });
   const std::string base = "/" + config.version;
+
+  // Avatars are public pictures: no token is asked for.
+  server->Get(base + R"(/players/([^/]+)/avatar/(\d{2,3})x(\d{2,3}))", [this](const Request& req, Response& res) {
+    std::lock_guard guard(lock);
+    const auto found = players.find(req.matches[1]);
+    if (found == players.end() || !found->second.hasAvatar) {
+      refuse(res, 404, NOT_FOUND_CODE, "no such avatar");
+      return;
+    }
+    const int width = std::clamp(std::atoi(req.matches[2].str().c_str()), 16, 256);
+    const int height = std::clamp(std::atoi(req.matches[3].str().c_str()), 16, 256);
+    res.set_content(avatarPng(found->first, width, height), "image/png");
+  });
 
   server->Post(base + "/oauth/anonymousAccessToken", [this](const Request& req, Response& res) {
     if (!signatureHolds(req)) return refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
@@ -370,19 +403,19 @@ void ScoreService::routes() {
   });
 
   // Pages of PAGE_ROWS rows; the cursors are row offsets, "focus=me" starts near the player.
+  // "friendsOnly" keeps the player and their friends; "sameRankScoreEq" gives equal scores one rank.
   server->Get(base + R"(/leaderboards/([^/]+))", [this](const Request& req, Response& res) {
     constexpr long long PAGE_ROWS = 20;
     const Player* me = playerOf(req, res);
     if (!me) return;
     std::lock_guard guard(lock);
-    const auto found = boards.find(req.matches[1]);
-    std::vector<StoredScore> entries = found == boards.end() ? std::vector<StoredScore>{} : found->second;
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    const auto entries = sortedBoard(req.matches[1], me->id, param(req, "friendsOnly") == "true");
+    const bool sharedRanks = param(req, "sameRankScoreEq") == "true";
     const auto rowAt = [&](std::size_t i) {
       json player = playerRecord(players.at(entries[i].playerId));
-      player["avatarUrl"] = "";
       player["me"] = entries[i].playerId == me->id;
-      return json{{"rank", i + 1}, {"score", {{"score", entries[i].score}}}, {"player", player}, {"me", player["me"]}};
+      const long long rank = sharedRanks ? sharedRank(entries, entries[i].score) : static_cast<long long>(i) + 1;
+      return json{{"rank", rank}, {"score", {{"score", entries[i].score}}}, {"player", player}, {"me", player["me"]}};
     };
     const auto mine = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.playerId == me->id; });
     const long long size = static_cast<long long>(entries.size());

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,7 +67,9 @@ class ScoreService {
   std::string apiBase() const;  // "http://127.0.0.1:port/v1"
   const ScoreServiceSettings& settings() const { return config; }
 
-  // `count` other players with falling scores on the leaderboard; every seventh has no name.
+  // `count` other players with falling scores on the leaderboard; every seventh has no name,
+  // every fifth no avatar (the others' are served at their record's `avatarUrl`), every tenth
+  // ties with the one before it, and every twenty-fifth is every player's friend.
   // From then on a new anonymous player is put halfway down it, to find their own row there.
   void seedPlayers(const std::string& leaderboardId, int count);
 
@@ -91,6 +94,7 @@ class ScoreService {
     std::string id;
     std::string nickName;
     bool logged = false;
+    bool hasAvatar = true;
   };
   struct Token {
     std::string playerId;
@@ -106,6 +110,9 @@ class ScoreService {
   void storeScore(const std::string& leaderboardId, const std::string& playerId, long long score,
                   const std::string& meta, const std::string& time);
   nlohmann::json ranksOf(const std::string& leaderboardId, const std::string& playerId) const;
+  // The board's entries, best first; `friendsOnly` keeps the player and their friends.
+  std::vector<StoredScore> sortedBoard(const std::string& leaderboardId, const std::string& playerId,
+                                       bool friendsOnly) const;
 
   ScoreServiceSettings config;
   std::unique_ptr<httplib::Server> server;
@@ -126,6 +133,7 @@ class ScoreService {
   std::map<std::string, Token> tokens;
   std::map<std::string, std::string> loginCodes;  // code -> "" (not yet used)
   std::map<std::string, std::vector<StoredScore>> boards;
+  std::set<std::string> friendIds;  // the friends every player has
   nlohmann::json storageConfig = {{"showBanner", true}, {"showInterstitial", true}, {"scoreflexEnabled", true}};
   std::vector<std::string> lines;
   std::vector<nlohmann::json> bulks;

@@ -1,7 +1,8 @@
 #include "screens/rankingScene.hpp"
 
+#include "engine/display/shapes.hpp"
 #include "plugins/nativeLibraries.hpp"
-#include "screenFixture.hpp"
+#include "rankingFixture.hpp"
 #include "screens/rankingPage.hpp"
 #include "screens/screenServices.hpp"
 #include "support/logCapture.hpp"
@@ -12,28 +13,6 @@ namespace {
 
 using game::RankingScene;
 using nlohmann::json;
-
-// Holds each request until the test answers it; answers reach only living owners, as the
-// desktop plug-in does.
-class HeldScoreService : public game::ScoreServicePlugin {
- public:
-  struct Request {
-    std::string path;
-    json params;
-    engine::OwnerId owner;
-    game::PluginCallback callback;
-  };
-  int api(std::string_view, std::string_view path, const json& params, engine::OwnerId owner,
-          game::PluginCallback callback) override {
-    requests.push_back({std::string(path), params, owner, std::move(callback)});
-    return 0;
-  }
-  void answer(std::size_t index, const json& result) {
-    auto& request = requests.at(index);
-    if (engine::Owner::isAlive(request.owner)) request.callback(result);
-  }
-  std::vector<Request> requests;
-};
 
 json row(int rank, const std::string& name, bool me = false) {
   return {{"rank", rank}, {"score", {{"score", 1000 - rank}}}, {"player", {{"nickName", name}, {"avatarUrl", ""}, {"me", me}}}};
@@ -47,14 +26,9 @@ json page(int firstRank, int count, const std::optional<std::string>& next = std
   return answer;
 }
 
-class rankingScene : public testing_support::ScreenFixture {
+class rankingScene : public testing_support::RankingFixture {
  protected:
-  rankingScene() {
-    auto held = std::make_unique<HeldScoreService>();
-    service = held.get();
-    context.nativeLibraries.scoreflex = std::move(held);
-    app.scenes().registerScene(RankingScene::NAME, [this] { return std::make_unique<RankingScene>(context); });
-  }
+  using RankingFixture::open;
   RankingScene& open() {
     engine::SceneChange change;
     change.params.set("leaderboardId", "1-3");
@@ -63,7 +37,6 @@ class rankingScene : public testing_support::ScreenFixture {
     return *scene<RankingScene>(RankingScene::NAME);
   }
   void pullPastBottom(RankingScene& shown) { shown.list()->dispatchEvent(engine::Event("scrollDown")); }
-  HeldScoreService* service = nullptr;
 };
 
 TEST_F(rankingScene, asksForTheBoardThenPagesOnWithTheCursor) {
@@ -89,6 +62,21 @@ TEST_F(rankingScene, asksForTheBoardThenPagesOnWithTheCursor) {
   EXPECT_EQ(service->requests.size(), 2u);
 }
 
+TEST_F(rankingScene, everyRowShowsAPlaceholderWhereItsAvatarGoes) {
+  auto& shown = open();
+  service->answer(0, page(1, 3));
+  for (int i = 1; i <= 3; ++i) {
+    const auto* view = shown.list()->row(i)->view.get();
+    ASSERT_NE(view, nullptr) << i;
+    int placeholders = 0;
+    for (std::size_t c = 0; c < view->numChildren(); ++c) {
+      const auto* spot = dynamic_cast<const engine::Rect*>(&view->child(c));
+      placeholders += spot && spot->width() == 28 && spot->x() == 14;
+    }
+    EXPECT_EQ(placeholders, 1) << i;
+  }
+}
+
 TEST_F(rankingScene, aPageAnsweredAfterTheScreenWasLeftIsDropped) {
   auto& shown = open();
   service->answer(0, page(1, 20, "cursor-20"));
@@ -112,23 +100,86 @@ TEST_F(rankingScene, aFailedOrEmptyBoardShowsNoRowsAndSaysSoOnce) {
   service->answer(0, {{"isError", true}});
   EXPECT_EQ(shown.list()->nbRows(), 0);
   EXPECT_EQ(log.countContaining("could not be fetched"), 1u);
+  EXPECT_EQ(shown.noticeText(), "The ranking could not be fetched.");
   shown.toMode("top");
+  EXPECT_EQ(shown.noticeText(), "");
   service->answer(1, {{"isError", false}, {"leaderboard", json::array()}});
   EXPECT_EQ(shown.list()->nbRows(), 0);
+  EXPECT_EQ(shown.noticeText(), "No scores on this board yet.");
+  EXPECT_EQ(log.countContaining("no scores yet"), 1u);
   pullPastBottom(shown);  // no cursor: no request
   EXPECT_EQ(service->requests.size(), 2u);
+  shown.toMode("me");
+  service->answer(2, page(1, 3));
+  EXPECT_EQ(shown.noticeText(), "");
 }
 
-TEST_F(rankingScene, theOnlineButtonOpensTheBoardAndBackReturnsToItsScreen) {
-  go(game::MainScene::NAME);
-  game::nativeScreenServices(context).showLeaderboard("global");
-  wait(RankingScene::OPEN_FADE_MS + 50);
-  EXPECT_EQ(app.scenes().currentSceneName(), RankingScene::NAME);
-  ASSERT_EQ(service->requests.size(), 1u);
-  EXPECT_EQ(service->requests[0].path, "/leaderboards/global");
-  tap(RankingScene::BACK_ZONE.x, RankingScene::BACK_ZONE.y);
-  wait(400);
-  EXPECT_EQ(app.scenes().currentSceneName(), game::MainScene::NAME);
+TEST_F(rankingScene, aPageThatAnswersNothingKeepsTheRowsAndTakesTheLoadingRowAway) {
+  testing_support::LogCapture log;
+  auto& shown = open();
+  service->answer(0, page(1, 20, "cursor-20"));
+  pullPastBottom(shown);
+  EXPECT_GE(shown.list()->loadingRowIdx(), 0);
+  service->answer(1, {{"isError", true}});
+  EXPECT_EQ(shown.list()->loadingRowIdx(), -1);
+  EXPECT_EQ(shown.list()->nbRows(), 20);
+  EXPECT_EQ(log.countContaining("a page of the leaderboard"), 1u);
+  pullPastBottom(shown);  // the cursor is kept: the player can pull again
+  ASSERT_EQ(service->requests.size(), 3u);
+  EXPECT_EQ(service->requests[2].params["next"], "cursor-20");
+}
+
+TEST_F(rankingScene, onlyTheLatestFocusFillsTheList) {
+  auto& shown = open();
+  shown.toMode("me");
+  service->answer(1, page(40, 5));
+  service->answer(0, page(1, 20));  // the earlier focus's answer, late
+  EXPECT_EQ(shown.list()->nbRows(), 5);
+  EXPECT_EQ(shown.list()->row(1)->data["rank"], 40);
+}
+
+TEST_F(rankingScene, aFriendsBoardStaysFriendsOnlyWhenPaged) {
+  engine::Event params;
+  params.set("leaderboardId", "global").set("isFriends", true);
+  open(RankingScene::NAME, params);
+  auto& shown = *scene<RankingScene>(RankingScene::NAME);
+  service->answer(0, page(1, 20, "cursor-20"));
+  pullPastBottom(shown);
+  ASSERT_EQ(service->requests.size(), 2u);
+  for (const auto& request : service->requests) EXPECT_EQ(request.params["friendsOnly"], "true");
+}
+
+TEST_F(rankingScene, theBottomZonesLeadToTheHubTheOpenerAndTheSettings) {
+  const struct {
+    engine::Point zone;
+    bool logged;
+    std::string back;
+    std::string expectedScene;
+    std::vector<std::string> expectedCalls;
+  } CASES[] = {
+      {game::TouchZones::BACK, false, "", game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {game::TouchZones::BACK, false, game::WorldSelectionScene::NAME, game::PlatformScene::NAME, {"getRanks:global.1.3"}},
+      {game::TouchZones::MAIN, false, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME, {"getRanks:global"}},
+      {game::TouchZones::MAIN, false, "", game::LevelSelectionScene::NAME, {}},
+      {game::TouchZones::SETTINGS, true, "", RankingScene::NAME, {"openSettings"}},
+      {game::TouchZones::SETTINGS, false, "", game::OnlineSettingsScene::NAME, {"login"}},
+  };
+  for (const auto& c : CASES) {
+    go(game::MainScene::NAME);
+    logged = c.logged;
+    engine::Event params;
+    params.set("leaderboardId", "global.1.3");
+    if (!c.back.empty()) params.set("back", c.back);
+    open(RankingScene::NAME, params);
+    calls.clear();
+    tap(c.zone.x, c.zone.y);
+    wait(400);
+    EXPECT_EQ(shown(), c.expectedScene) << c.zone.x << " " << c.back;
+    EXPECT_EQ(calls, c.expectedCalls) << c.zone.x;
+    if (auto* hub = scene<game::PlatformScene>(game::PlatformScene::NAME); hub && shown() == game::PlatformScene::NAME) {
+      EXPECT_EQ(hub->leaderboard(), "global.1.3");  // the hub of the same board
+    }
+  }
 }
 
 TEST(rankingRow, keepsRowsWithAWholeRankAndFillsWhatIsMissing) {

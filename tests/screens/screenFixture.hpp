@@ -25,6 +25,14 @@ class ScreenFixture : public ::testing::Test {
     context.openStorage(documents.path());
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
+    services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
+    services.openSettings = [this] { calls.push_back("openSettings"); };
+    services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
+    services.isPlayerLogged = [this] { return logged; };
+    services.loginUserForAccessToken = [this](std::function<void(bool)> done) {
+      calls.push_back("login");
+      loginAnswer = std::move(done);
+    };
     services.openStoreRating = [this] { calls.push_back("openStoreRating"); };
     services.showInterstitial = [this] { calls.push_back("showInterstitial"); };
     services.getRanksForLeaderboard = [this](const std::string& id, engine::OwnerId, auto answered) {
@@ -75,7 +83,9 @@ class ScreenFixture : public ::testing::Test {
   std::vector<std::string> calls;
   std::vector<std::string> sounds;
   std::function<void(const nlohmann::json&)> rankAnswer;
+  std::function<void(bool)> loginAnswer;
   bool network = true;
+  bool logged = false;
 };
 
 }  // namespace testing_support

@@ -232,7 +232,8 @@ void playControls(std::vector<Picture>& out) {
   }
   add(out, "gfx/retry_off.png", 96, 98, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, colors::ORANGE, Icon::RETRY, false); });
   add(out, "gfx/skip_button.png", 62, 20, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::STONE, Icon::NONE, "SKIP", false); });
-  add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "INVITE", false); });
+  // no label: the hub writes "Invite Friends" over it
+  add(out, "gfx/bt_invite_friends.png", 91, 22, [](cairo_t* cr, double w, double h) { button(cr, w, h, colors::BLUE, Icon::NONE, "", false); });
   // the drag selector when a move is refused, and on a fixed block
   add(out, "sprites/selector_blocked.png", 90, 91, [](cairo_t* cr, double w, double h) {
     glow(cr, w / 2, h / 2, 44, colors::RED.withAlpha(0.3));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace artgen {
 
@@ -217,19 +218,42 @@ void onlineScreens(std::vector<Picture>& out) {
       glow(cr, w / 2, 60, 200, colors::BLUE.withAlpha(0.25));
     });
   }
+  // The frame of the ranking screens with their back, main and settings buttons along the bottom.
   add(out, "gfx/online/interface.png", 320, 480, [](cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 6);
     setColor(cr, colors::GOLD.darker(0.3));
     roundedRectPath(cr, 3, 3, w - 6, h - 6, 16);
     cairo_stroke(cr);
-  });
-  add(out, "gfx/online/ranking_category.png", 320, 480, [](cairo_t* cr, double w, double) {
-    const char* tabs[] = {"WORLD", "FRIENDS", "ME"};
-    for (int i = 0; i < 3; ++i) {
+    const struct {
+      double x;
+      Icon icon;
+    } BUTTONS[] = {{44, Icon::BACK}, {124, Icon::LEVELS}, {273, Icon::OPTIONS}};
+    for (const auto& b : BUTTONS) {
       cairo_save(cr);
-      cairo_translate(cr, 8 + i * (w - 16) / 3, 60);
-      button(cr, (w - 16) / 3, 34, i == 0 ? colors::GOLD.darker(0.2) : colors::BLUE, Icon::NONE, tabs[i], false);
+      cairo_translate(cr, b.x - 39, 440 - 39);
+      roundButton(cr, 78, 78, colors::BLUE, b.icon, false);
       cairo_restore(cr);
+    }
+  });
+  // The hub's two panels: the player's rank on the board, and among the friends.
+  add(out, "gfx/online/ranking_category.png", 320, 480, [](cairo_t* cr, double w, double) {
+    for (const auto& [top, height] : {std::pair{58.0, 94.0}, std::pair{168.0, 96.0}}) {
+      roundedRectPath(cr, 10, top + 3, w - 20, height, 12);
+      setColor(cr, colors::DARK.withAlpha(0.5));
+      cairo_fill(cr);
+      roundedRectPath(cr, 8, top, w - 16, height, 12);
+      fillShaded(cr, Color::hex(0xf6ecd4), 2);
+      // the dark band of the rank line, where the gold rank reads
+      roundedRectPath(cr, 12, top + height - 27, w - 24, 23, 8);
+      setColor(cr, colors::DARK.withAlpha(0.85));
+      cairo_fill(cr);
+      // a chevron: the panel opens its board
+      cairo_set_line_width(cr, 4);
+      setColor(cr, colors::GOLD.darker(0.3));
+      cairo_move_to(cr, w - 30, top + 22);
+      cairo_line_to(cr, w - 22, top + 30);
+      cairo_line_to(cr, w - 30, top + 38);
+      cairo_stroke(cr);
     }
   });
   add(out, "gfx/online/mask_list.png", 320, 480, [](cairo_t* cr, double w, double h) {
@@ -252,8 +276,9 @@ void onlineScreens(std::vector<Picture>& out) {
   const struct {
     const char* path;
     Color color;
-  } ROWS[] = {{"gfx/online/row_back_1.jpg", Color::hex(0xe8eef6)},
-              {"gfx/online/row_back_2.jpg", Color::hex(0xd0dae8)},
+  // dark rows: the list writes its names in white and its scores in gold
+  } ROWS[] = {{"gfx/online/row_back_1.jpg", Color::hex(0x34425f)},
+              {"gfx/online/row_back_2.jpg", Color::hex(0x2a3650)},
               {"gfx/online/row_red.jpg", Color::hex(0xf08080)}};
   for (const auto& r : ROWS) {
     const Color c = r.color;

@@ -214,6 +214,18 @@ std::vector<Page> tutorialPages() {
       drawBall(cr, cx + std::cos(a) * 70, cy + std::sin(a) * 70, 12, colors::BALL);
     }
   };
+  // Three numbered orbs, picked in order along a bent path.
+  const auto numbered = [](cairo_t* cr, double cx, double cy) {
+    const double xs[] = {cx - 80, cx + 75, cx - 10};
+    const double ys[] = {cy - 45, cy - 15, cy + 65};
+    arrow(cr, xs[0] + 24, ys[0] + 4, xs[1] - 26, ys[1] - 6, colors::WHITE.withAlpha(0.8));
+    arrow(cr, xs[1] - 20, ys[1] + 20, xs[2] + 24, ys[2] - 18, colors::WHITE.withAlpha(0.8));
+    for (int i = 0; i < 3; ++i) {
+      drawOrb(cr, xs[i], ys[i], 16, colors::GOLD, 1);
+      outlinedText(cr, std::to_string(i + 1), xs[i], ys[i] - 30, 22, colors::WHITE, colors::DARK, 40, 3);
+    }
+    drawBall(cr, xs[0] - 22, ys[0] - 52, 12, colors::BALL);
+  };
   const struct {
     const char* base;
     int world;
@@ -238,6 +250,7 @@ std::vector<Page> tutorialPages() {
       {"worlds/2/tutorial/teleport", 2, "TELEPORTS", "In at one teleport,", "out at the other.", teleport, true, false},
       {"worlds/2/tutorial/multiball_1", 2, "MULTIBALL", "Touch it with", "the ball...", multi1, true, false},
       {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and two balls", "play at once!", multi2, true, false},
+      {"worlds/3/tutorial/numbered_orbs", 3, "NUMBERED ORBS", "Pick them up in order:", "1, then 2, then 3.", numbered, true, false},
   };
   std::vector<Page> pages;
   for (const auto& r : ROWS) {

@@ -56,9 +56,11 @@ Window::Window(const AppOptions& options) {
                            static_cast<int>(CONTENT_HEIGHT));
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   context = std::make_unique<RenderContext>(renderer);
+  canvas = std::make_unique<FrameCanvas>(*context);
 }
 
 Window::~Window() {
+  canvas.reset();
   context.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -77,6 +79,9 @@ void Window::pollEvents(App& app) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.systemEvent("applicationResume");
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.systemEvent("applicationSuspend");
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        canvas->invalidate();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -121,17 +126,13 @@ void Window::pollEvents(App& app) {
 }
 
 void Window::draw(const Stage& stage) {
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  stage.draw(*context, Transform{}, 1);
+  canvas->compose(stage);
   SDL_RenderPresent(renderer);
 }
 
 bool Window::screenshot(const Stage& stage, const std::filesystem::path& file) {
-  // Drawn again rather than read after presenting: a presented back buffer is undefined.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  stage.draw(*context, Transform{}, 1);
+  // Composed again rather than read after presenting: a presented back buffer is undefined.
+  canvas->compose(stage);
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer, &viewport);
   float sx = 1, sy = 1;

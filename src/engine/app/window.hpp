@@ -2,6 +2,7 @@
 // its renderer, and the translation of SDL events into touches, keys and system events.
 #pragma once
 
+#include "engine/display/frameCanvas.hpp"
 #include "engine/display/renderContext.hpp"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ class Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<RenderContext> context;
+  std::unique_ptr<FrameCanvas> canvas;
   bool mouseDown = false;
 };
 

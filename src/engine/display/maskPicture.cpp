@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-struct TextureDeleter {
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using OwnedTexture = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
 Bounds centredOn0(int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   return Bounds::ofRect(-w / 2, -h / 2, w, h);
@@ -80,13 +75,14 @@ void drawMasked(RenderContext& context, const std::string& picture,
                 const Transform& groupTransform, const std::function<void()>& drawContent) {
   const SDL_Surface* mask = context.maskPixels().get(picture);
   if (!mask || !groupTransform.isInvertible()) return;
+  if (context.isNoting()) {
+    // The content's own calls are noted too: a change in them marks where the result changes.
+    context.note(Signature().add('M').add(picture).add(groupTransform), groupTransform.mapBounds(centredOn0(mask->w, mask->h)));
+    drawContent();
+    return;
+  }
   SDL_Renderer* renderer = context.renderer();
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer, &viewport);
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer, &sx, &sy);
-  const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
-  const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
+  const auto [width, height] = context.contentPixels();
   const Point pixelsPerPoint{static_cast<float>(width) / CONTENT_WIDTH,
                              static_cast<float>(height) / CONTENT_HEIGHT};
   const Bounds region = groupTransform.mapBounds(centredOn0(mask->w, mask->h))

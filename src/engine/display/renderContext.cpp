@@ -40,7 +40,52 @@ bool coversWholePixels(float windowStart, float windowPixels, int texturePixels)
 
 }  // namespace
 
+Signature& Signature::addBytes(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return *this;
+}
+
 RenderContext::RenderContext(SDL_Renderer* renderer) : sdl(renderer), cache(renderer) {}
+
+std::pair<int, int> RenderContext::contentPixels() const {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(sdl, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl, &sx, &sy);
+  return {static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)),
+          static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy))};
+}
+
+void RenderContext::startNoting() {
+  noting = true;
+  noted.clear();
+}
+
+std::vector<Drawn> RenderContext::stopNoting() {
+  noting = false;
+  return std::move(noted);
+}
+
+void RenderContext::note(const Signature& signature, Bounds bounds) {
+  Signature clipped = signature;
+  if (!clips.empty()) {
+    clipped.add(clips.back());
+    bounds = bounds.intersect(clips.back());
+  }
+  if (!bounds.isEmpty()) noted.push_back({clipped.value(), bounds});
+}
+
+bool RenderContext::skipDrawing(const Signature& signature, Bounds bounds) {
+  if (noting) {
+    note(signature, bounds);
+    return true;
+  }
+  return !clips.empty() && bounds.intersect(clips.back()).isEmpty();
+}
 
 float RenderContext::pixelScale() const {
   float sx = 1, sy = 1;
@@ -55,6 +100,9 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
   const float u0 = source.x / tw, v0 = source.y / th;
   const float u1 = (source.x + source.w) / tw, v1 = (source.y + source.h) / th;
   const SDL_Color color = toSdl(tint);
+  Bounds bounds;
+  for (const Point corner : corners) bounds.add(corner);
+  if (skipDrawing(Signature().add('T').add(texture.serial()).add(source).add(corners).add(color), bounds)) return;
   // Axis-aligned pictures (most of a level) take the blitter, much faster in software.
   const bool axisAligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
                            corners[2].y == corners[3].y && corners[3].x == corners[0].x;
@@ -90,6 +138,14 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
 void RenderContext::fillConvex(std::span<const Point> polygon, Color color) {
   if (polygon.size() < 3) return;
   const SDL_Color c = toSdl(color);
+  Signature signature;
+  signature.add('P').add(c);
+  Bounds bounds;
+  for (const Point p : polygon) {
+    signature.add(p);
+    bounds.add(p);
+  }
+  if (skipDrawing(signature, bounds)) return;
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(polygon.size());
   for (const Point p : polygon) vertices.push_back(vertex(p, c));

@@ -7,13 +7,43 @@
 #include "engine/display/texture.hpp"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 struct SourceRect {
   int x = 0, y = 0, w = 0, h = 0;
+};
+
+// What one drawing call would change: where, and a digest of everything that decides its
+// pixels (texture, part, corners, tint, clip).
+struct Drawn {
+  std::uint64_t signature = 0;
+  Bounds bounds;
+};
+
+// FNV-1a over the bytes of plain values.
+class Signature {
+ public:
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  Signature& add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    return addBytes(bytes, sizeof(T));
+  }
+  Signature& add(std::string_view text) { return addBytes(text.data(), text.size()); }
+  std::uint64_t value() const { return hash; }
+
+ private:
+  Signature& addBytes(const void* data, std::size_t size);
+  std::uint64_t hash = 14695981039346656037ull;
 };
 
 class RenderContext {
@@ -25,6 +55,9 @@ class RenderContext {
   MaskPixels& maskPixels() { return masks; }
   // Window pixels per content point, for rendering texts sharply.
   float pixelScale() const;
+  // The size in pixels of the content area on the current target (the window's, letterbox
+  // bars left out).
+  std::pair<int, int> contentPixels() const;
 
   // Corners in order: top-left, top-right, bottom-right, bottom-left.
   void drawTexture(const Texture& texture, SourceRect source, const std::array<Point, 4>& corners,
@@ -49,11 +82,24 @@ class RenderContext {
   // Sets the innermost clip again, after a change of render target.
   void applyClip();
 
+  // While noting, drawing calls reach nothing but the list of what they would draw: a frame is
+  // walked once so, to find what changed since the last, then drawn clipped to that.
+  void startNoting();
+  std::vector<Drawn> stopNoting();
+  bool isNoting() const { return noting; }
+  // Notes a call's bounds (content coordinates) as far as the clips let it show.
+  void note(const Signature& signature, Bounds bounds);
+
  private:
   SDL_Renderer* sdl;
   TextureCache cache;
   MaskPixels masks;
   std::vector<Bounds> clips;
+  bool noting = false;
+  std::vector<Drawn> noted;
+
+  // True when the call may be left out: noted instead, or wholly outside the clip.
+  bool skipDrawing(const Signature& signature, Bounds bounds);
 };
 
 }  // namespace engine

@@ -47,8 +47,13 @@ bool isOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
+void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
 Texture::Texture(SDL_Texture* t, int widthPx, int heightPx, bool opaque)
-    : texture(t), w(widthPx), h(heightPx), opaque(opaque) {}
+    : texture(t), w(widthPx), h(heightPx), opaque(opaque) {
+  static std::uint64_t made = 0;
+  number = ++made;
+}
 Texture::~Texture() {
   if (texture) SDL_DestroyTexture(texture);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/display/pictureHeader.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace engine {
+
+// A texture this code made and destroys (render targets, layers).
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const;
+};
+using OwnedTexture = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 class Texture {
  public:
@@ -28,11 +35,15 @@ class Texture {
   int width() const { return w; }
   int height() const { return h; }
   bool isOpaque() const { return opaque; }
+  // Unique among all textures of the process, also after one is freed and its address reused:
+  // what tells a frame's picture from the last one's.
+  std::uint64_t serial() const { return number; }
 
  private:
   SDL_Texture* texture;
   int w, h;
   bool opaque;
+  std::uint64_t number;
 };
 
 std::shared_ptr<Texture> makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);

@@ -24,6 +24,7 @@ std::string_view errorKindName(ErrorKind kind) {
     case ErrorKind::CANCELLED: return "cancelled";
     case ErrorKind::INVALID_REQUEST: return "invalid request";
     case ErrorKind::FILE: return "file";
+    case ErrorKind::TOO_LARGE: return "too large";
     case ErrorKind::OTHER: return "other";
   }
   return "other";

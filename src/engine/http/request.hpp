@@ -2,6 +2,7 @@
 // only transport failures set an error kind. Every request has a total time limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,7 @@ struct Request {
   Headers headers;
   std::string body;  // sent with POST
   double timeoutSec = DEFAULT_TIMEOUT_SEC;  // the whole exchange, connection included
+  std::size_t maxBodyBytes = 0;  // a longer answer is cut off with TOO_LARGE; 0: no limit
 };
 
 enum class ErrorKind {
@@ -37,6 +39,7 @@ enum class ErrorKind {
   CANCELLED,
   INVALID_REQUEST,    // unsupported scheme, malformed URL, or a header with a line break
   FILE,               // a download could not be written
+  TOO_LARGE,          // the answer was longer than the request's limit
   OTHER,
 };
 

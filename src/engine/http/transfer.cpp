@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace engine::http {
@@ -47,6 +48,7 @@ ErrorKind kindOf(CURLcode code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return ErrorKind::INVALID_REQUEST;
     case CURLE_WRITE_ERROR: return ErrorKind::FILE;
+    case CURLE_FILESIZE_EXCEEDED: return ErrorKind::TOO_LARGE;
     default: return ErrorKind::OTHER;
   }
 }
@@ -126,6 +128,10 @@ bool Transfer::setUp() {
        setOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this)) &&
        setOption(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader) &&
        setOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(this));
+  if (ok && request.maxBodyBytes > 0) {
+    // Refused before the body when the answer announces its length; counted in onBody otherwise.
+    ok = setOption(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  }
   if (ok && request.method == Method::POST) {
     ok = setOption(easy, CURLOPT_POST, 1L) &&
          setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
@@ -185,6 +191,12 @@ void Transfer::discardDownload() {
 std::size_t Transfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
+  transfer.bodyBytes += bytes;
+  const std::size_t limit = transfer.job.request.maxBodyBytes;
+  if (limit > 0 && transfer.bodyBytes > limit) {
+    transfer.tooLarge = true;
+    return 0;  // curl ends the transfer
+  }
   if (transfer.out) return std::fwrite(data, 1, bytes, transfer.out);
   transfer.answer.body.append(data, bytes);
   return bytes;
@@ -210,8 +222,10 @@ Response Transfer::finish(int curlCode) {
   Response response = std::move(answer);
   long status = 0;
   if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) response.status = status;
-  response.error = kindOf(code);
-  if (response.isError()) {
+  response.error = tooLarge ? ErrorKind::TOO_LARGE : kindOf(code);
+  if (tooLarge) {
+    response.errorMessage = "the answer is longer than " + std::to_string(job.request.maxBodyBytes) + " bytes";
+  } else if (response.isError()) {
     response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
   }
   if (job.kind != TransferKind::DOWNLOAD) return response;

@@ -56,6 +56,8 @@ class Transfer {
   std::filesystem::path partFile;
   std::string probeUrl;
   Response answer;
+  std::size_t bodyBytes = 0;
+  bool tooLarge = false;
   std::optional<Response> refused;
   char errorText[ERROR_TEXT_SIZE] = {};
 };

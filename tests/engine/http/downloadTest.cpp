@@ -74,6 +74,21 @@ TEST_F(DownloadTest, aFailedDownloadKeepsWhatTheFileHad) {
   }
 }
 
+TEST_F(DownloadTest, anAnswerLongerThanTheLimitIsCutOffAndNotStored) {
+  const auto file = temporary.write("avatar.png", "cached");
+  server.route("/huge.png", Route{200, std::string(64 * 1024, 'x')});
+  auto request = get(server.url("/huge.png"));
+  request.maxBodyBytes = 1000;
+  std::optional<Response> answer;
+  client.download(request, file, {}, [&](const Response& r) { answer = r; });
+  settle();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->error, ErrorKind::TOO_LARGE);
+  EXPECT_FALSE(answer->file);
+  EXPECT_EQ(contentOf(file), "cached");
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
 TEST_F(DownloadTest, aFolderThatDoesNotExistIsAFileError) {
   const Response answer = download("/avatar.png", folder / "absent" / "avatar.png");
   EXPECT_EQ(answer.error, ErrorKind::FILE);

@@ -1,0 +1,127 @@
+#include "engine/display/frameCanvas.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+const Bounds CONTENT = Bounds::ofRect(0, 0, CONTENT_WIDTH, CONTENT_HEIGHT);
+// Filtered edges reach a little past a picture's corners.
+constexpr float MARGIN = 1;
+// Past these, one pass over the whole picture costs less than many small ones.
+constexpr std::size_t MOST_REGIONS = 8;
+constexpr float MOST_CHANGED_SHARE = 0.6f;
+
+Bounds grownToWholePoints(const Bounds& b) {
+  return Bounds{std::floor(b.xMin - MARGIN), std::floor(b.yMin - MARGIN), std::ceil(b.xMax + MARGIN),
+                std::ceil(b.yMax + MARGIN)}
+      .intersect(CONTENT);
+}
+
+bool overlap(const Bounds& a, const Bounds& b) { return !a.intersect(b).isEmpty(); }
+
+float area(const Bounds& b) { return b.width() * b.height(); }
+
+// Merges overlapping regions until none overlap.
+void mergeOverlapping(std::vector<Bounds>& regions) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < regions.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < regions.size(); ++j) {
+        if (!overlap(regions[i], regions[j])) continue;
+        regions[i].add(regions[j]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Bounds> changedRegions(const std::vector<Drawn>& before, const std::vector<Drawn>& now) {
+  if (before.size() != now.size()) return {CONTENT};
+  std::vector<Bounds> regions;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const Drawn& was = before[i];
+    const Drawn& is = now[i];
+    if (was.signature == is.signature && was.bounds.xMin == is.bounds.xMin && was.bounds.yMin == is.bounds.yMin &&
+        was.bounds.xMax == is.bounds.xMax && was.bounds.yMax == is.bounds.yMax) {
+      continue;
+    }
+    for (const Bounds& b : {was.bounds, is.bounds}) {
+      const Bounds region = grownToWholePoints(b);
+      if (!region.isEmpty()) regions.push_back(region);
+    }
+  }
+  mergeOverlapping(regions);
+  float changed = 0;
+  for (const Bounds& region : regions) changed += area(region);
+  if (regions.size() > MOST_REGIONS || changed > MOST_CHANGED_SHARE * area(CONTENT)) return {CONTENT};
+  return regions;
+}
+
+bool FrameCanvas::keepTarget() {
+  SDL_Renderer* sdl = context.renderer();
+  // The software renderer crops a scaled picture differently when clipped: drawn in parts,
+  // its edges would move by a pixel where the parts meet.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  const auto [w, h] = context.contentPixels();
+  if (w == width && h == height) return target != nullptr;
+  width = w;
+  height = h;
+  whole = true;
+  target.reset(w > 0 && h > 0 ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr);
+  if (!target) {
+    if (w > 0 && h > 0) log::warn("frame canvas {}x{}: {}; drawing every frame whole", w, h, SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+  return true;
+}
+
+void FrameCanvas::compose(const Stage& stage) {
+  SDL_Renderer* sdl = context.renderer();
+  context.startNoting();
+  stage.draw(context, Transform{}, 1);
+  std::vector<Drawn> now = context.stopNoting();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  if (!keepTarget()) {
+    SDL_RenderClear(sdl);
+    stage.draw(context, Transform{}, 1);
+    return;
+  }
+  const std::vector<Bounds> regions = whole ? std::vector<Bounds>{CONTENT} : changedRegions(last, now);
+  whole = false;
+  last = std::move(now);
+  if (!regions.empty()) {
+    SDL_SetRenderTarget(sdl, target.get());
+    SDL_RenderSetLogicalSize(sdl, static_cast<int>(CONTENT_WIDTH), static_cast<int>(CONTENT_HEIGHT));
+    for (const Bounds& region : regions) {
+      const auto clip = context.pushClip(region);
+      const SDL_Rect rect{static_cast<int>(region.xMin), static_cast<int>(region.yMin), static_cast<int>(region.width()),
+                          static_cast<int>(region.height())};
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(sdl, &rect);
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+      stage.draw(context, Transform{}, 1);
+    }
+    SDL_SetRenderTarget(sdl, nullptr);
+  }
+  // The copy covers the window but for letterbox bars.
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetRendererOutputSize(sdl, &windowWidth, &windowHeight);
+  if (windowWidth != width || windowHeight != height) SDL_RenderClear(sdl);
+  const SDL_FRect content{0, 0, CONTENT_WIDTH, CONTENT_HEIGHT};
+  SDL_RenderCopyF(sdl, target.get(), nullptr, &content);
+}
+
+}  // namespace engine

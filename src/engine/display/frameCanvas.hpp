@@ -1,0 +1,42 @@
+// The window's picture, kept in a texture from frame to frame. Each frame is first walked
+// without drawing to note what would be drawn where; only the places where that differs from
+// the last frame are drawn again, clipped to them, and the whole picture is copied to the
+// window once. Drawing is what costs on a software renderer, and in play little moves.
+#pragma once
+
+#include "engine/display/renderContext.hpp"
+
+#include <vector>
+
+namespace engine {
+
+class Stage;
+
+class FrameCanvas {
+ public:
+  explicit FrameCanvas(RenderContext& context) : context(context) {}
+
+  // Brings the kept picture up to date with the stage and copies it to the window's back buffer.
+  void compose(const Stage& stage);
+  // The next frame is drawn whole: the kept picture was lost.
+  void invalidate() { whole = true; }
+
+ private:
+  // False when no texture can be kept (or the renderer is the software one): the frame is then
+  // drawn whole, straight to the window.
+  bool keepTarget();
+
+  RenderContext& context;
+  OwnedTexture target;
+  int width = 0;
+  int height = 0;
+  bool whole = true;
+  std::vector<Drawn> last;
+};
+
+// The parts of the content area, in whole points, whose picture can differ between two frames
+// noted call by call; none when nothing changed. A pixel outside every changed call's bounds,
+// before and after, is covered by the same calls in the same order, so it is unchanged.
+std::vector<Bounds> changedRegions(const std::vector<Drawn>& before, const std::vector<Drawn>& now);
+
+}  // namespace engine

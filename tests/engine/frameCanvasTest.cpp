@@ -1,0 +1,186 @@
+// The window keeps its picture between frames and draws again only where something changed:
+// which places count as changed, and that the kept picture always equals one drawn whole.
+#include "engine/app/app.hpp"
+#include "engine/display/frameCanvas.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+
+#include "support/tempResources.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using engine::Bounds;
+using engine::Drawn;
+
+const Bounds WHOLE = Bounds::ofRect(0, 0, engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);
+
+bool same(const Bounds& a, const Bounds& b) {
+  return a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax;
+}
+
+struct RegionCase {
+  const char* what;
+  std::vector<Drawn> before;
+  std::vector<Drawn> now;
+  std::vector<Bounds> expected;
+};
+
+TEST(frameCanvas, onlyTheBoundsOfChangedCallsAreDrawnAgain) {
+  const Drawn background{1, WHOLE};
+  const Drawn ball{2, Bounds::ofRect(10.5f, 20, 10, 10)};
+  const Drawn ballLater{2, Bounds::ofRect(100, 200, 10, 10)};
+  const Drawn ballNear{2, Bounds::ofRect(14, 20, 10, 10)};
+  const Drawn score{3, Bounds::ofRect(200, 10, 30, 12)};
+  const Drawn otherScore{4, Bounds::ofRect(200, 10, 30, 12)};
+  std::vector<Drawn> confetti, confettiMoved;
+  for (int i = 0; i < 9; ++i) {
+    confetti.push_back({10, Bounds::ofRect(static_cast<float>(i) * 35, 400, 4, 4)});
+    confettiMoved.push_back({10, Bounds::ofRect(static_cast<float>(i) * 35, 410, 4, 4)});
+  }
+  const RegionCase cases[] = {
+      {"nothing changed", {background, ball, score}, {background, ball, score}, {}},
+      {"a move far away: where it was and where it is, grown a point to whole points",
+       {background, ball},
+       {background, ballLater},
+       {Bounds{9, 19, 22, 31}, Bounds{99, 199, 111, 211}}},
+      {"a short move: one region", {background, ball}, {background, ballNear}, {Bounds{9, 19, 25, 31}}},
+      {"a new picture in the same place", {background, score}, {background, otherScore}, {Bounds{199, 9, 231, 23}}},
+      {"two calls trade places in the order", {background, ball, ballLater}, {background, ballLater, ball},
+       {Bounds{9, 19, 22, 31}, Bounds{99, 199, 111, 211}}},
+      {"a call more or less: all of it", {background, ball}, {background, ball, score}, {WHOLE}},
+      {"more than a few places: all of it", confetti, confettiMoved, {WHOLE}},
+      {"most of the picture: all of it", {ball}, {{5, Bounds::ofRect(0, 0, 320, 300)}}, {WHOLE}},
+  };
+  for (const RegionCase& c : cases) {
+    const auto regions = engine::changedRegions(c.before, c.now);
+    ASSERT_EQ(regions.size(), c.expected.size()) << c.what;
+    for (const Bounds& expected : c.expected) {
+      EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [&](const Bounds& r) { return same(r, expected); }))
+          << c.what << ": no region " << expected.xMin << "," << expected.yMin << " to " << expected.xMax << ","
+          << expected.yMax;
+    }
+  }
+}
+
+SDL_Surface* screenshot(engine::App& app, const testing_support::TempResources& resources, const char* name) {
+  const auto file = resources.path() / name;
+  return app.screenshot(file) ? IMG_Load(file.c_str()) : nullptr;
+}
+
+// Pixels that differ by more than rounding between two pictures of the same size.
+int differingPixels(SDL_Surface* a, SDL_Surface* b) {
+  int differing = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* rowA = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+    const auto* rowB = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    for (int x = 0; x < a->w * a->format->BytesPerPixel; x += a->format->BytesPerPixel) {
+      for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(rowA[x + channel] - rowB[x + channel]) > 1) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  return differing;
+}
+
+// A scene whose every part can change: a background picture, a ball that moves and turns, a
+// fading square, a clipped group, a picture masked by another, and a shape that goes and comes
+// back (the frames after it are drawn in parts again).
+struct Scene {
+  engine::Image* ball = nullptr;
+  engine::Rect* fading = nullptr;
+  engine::Group* clipped = nullptr;
+  engine::Group* masked = nullptr;
+  engine::Rect* blinking = nullptr;
+
+  explicit Scene(engine::Stage& stage) {
+    stage.emplace<engine::Image>("gfx/background.png", 320.f, 480.f).setPosition(160, 240);
+    ball = &stage.emplace<engine::Image>("gfx/ball.png");
+    fading = &stage.emplace<engine::Rect>(60.f, 60.f);
+    fading->fill = {0, 0, 1, 1};
+    fading->setPosition(250, 100);
+    clipped = &stage.emplace<engine::Group>();
+    clipped->setMask(Bounds::ofRect(-30, -30, 60, 60));
+    clipped->emplace<engine::Rect>(200.f, 40.f).fill = {0, 1, 0, 1};
+    masked = &stage.emplace<engine::Group>();
+    masked->setMaskPicture("gfx/ball.png");
+    masked->emplace<engine::Rect>(300.f, 300.f).fill = {1, 1, 0, 1};
+    blinking = &stage.emplace<engine::Rect>(30.f, 30.f);
+    blinking->fill = {1, 0, 1, 1};
+  }
+
+  void atStep(int step) {
+    const auto s = static_cast<float>(step);
+    ball->setPosition(40 + s * 7.3f, 60 + s * 11.1f);
+    ball->setRotation(s * 17);
+    fading->setAlpha(1 - s * 0.04f);
+    clipped->setPosition(160, 300);
+    clipped->child(0).setX(-100 + s * 9);
+    masked->setPosition(80 + s * 5, 380);
+    blinking->setPosition(40, 440 - s * 3);
+    blinking->setVisible(step != 5);
+  }
+};
+
+// The name of the renderer drawing the current OpenGL window, if one does.
+std::string openGlRenderer() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  SDL_RendererInfo info;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+// The software renderer of the other tests draws every frame whole; the build runs this one
+// again on OpenGL (see CMakeLists.txt), where the picture is kept.
+TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
+  for (const int pixelsPerPoint : {1, 2}) {
+    SCOPED_TRACE(pixelsPerPoint);
+    testing_support::TempResources resources;
+    resources.writePng("gfx/background.png", 32, 48, {{4, 4, 10, 10}, {20, 30, 6, 12}});
+    resources.writePng("gfx/ball.png", 24, 24, {{0, 0, 12, 12}});
+    const engine::AppOptions window{.headless = false, .windowWidth = 320 * pixelsPerPoint,
+                                    .windowHeight = 480 * pixelsPerPoint};
+    constexpr int STEPS = 20;
+    SDL_Surface* kept = nullptr;
+    {
+      engine::App app(window);
+      ASSERT_EQ(openGlRenderer(), "opengl");
+      Scene scene(app.stage());
+      for (int step = 0; step <= STEPS; ++step) {
+        scene.atStep(step);
+        app.advance();
+      }
+      kept = screenshot(app, resources, "kept.png");
+    }
+    SDL_Surface* whole = nullptr;
+    {
+      engine::App app(window);
+      Scene scene(app.stage());
+      scene.atStep(STEPS);
+      whole = screenshot(app, resources, "whole.png");
+    }
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(kept->w, whole->w);
+    EXPECT_EQ(differingPixels(kept, whole), 0);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(whole);
+  }
+}
+
+}  // namespace

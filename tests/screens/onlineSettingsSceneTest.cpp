@@ -1,0 +1,55 @@
+#include "screens/onlineSettingsScene.hpp"
+
+#include "rankingFixture.hpp"
+
+namespace {
+
+using game::OnlineSettingsScene;
+
+class onlineSettings : public testing_support::RankingFixture {
+ protected:
+  void openSettings() {
+    engine::Event params;
+    params.set("leaderboardId", "global.1.7").set("back", game::MainScene::NAME);
+    open(OnlineSettingsScene::NAME, params);
+  }
+};
+
+TEST_F(onlineSettings, logsInThenOpensTheHubItCameFrom) {
+  for (const bool success : {true, false}) {
+    go(game::MainScene::NAME);
+    calls.clear();
+    openSettings();
+    ASSERT_EQ(calls, std::vector<std::string>{"login"});
+    EXPECT_EQ(shown(), OnlineSettingsScene::NAME);  // waits for the login
+    loginAnswer(success);
+    wait(300);
+    ASSERT_EQ(shown(), game::PlatformScene::NAME);
+    auto* hub = scene<game::PlatformScene>(game::PlatformScene::NAME);
+    EXPECT_EQ(hub->leaderboard(), "global.1.7");
+    tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
+    wait(300);
+    EXPECT_EQ(shown(), game::MainScene::NAME);
+  }
+}
+
+TEST_F(onlineSettings, theBackAreaOpensTheHubAtOnceAndALateLoginIsDropped) {
+  openSettings();
+  tap(OnlineSettingsScene::AREA_LEFT + 10, OnlineSettingsScene::AREA_TOP + 10);
+  wait(300);
+  ASSERT_EQ(shown(), game::PlatformScene::NAME);
+  calls.clear();
+  loginAnswer(true);
+  wait(300);
+  EXPECT_EQ(shown(), game::PlatformScene::NAME);
+  EXPECT_TRUE(calls.empty());  // the hub was not opened a second time
+}
+
+TEST_F(onlineSettings, aLoginThatCannotStartStillLeadsToTheHub) {
+  services.loginUserForAccessToken = [](std::function<void(bool)> done) { done(false); };
+  openSettings();
+  wait(300);
+  EXPECT_EQ(shown(), game::PlatformScene::NAME);
+}
+
+}  // namespace

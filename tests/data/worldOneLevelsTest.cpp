@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -73,7 +74,33 @@ void visit(const json& node, const std::string& path, const std::function<void(c
 int worldOf(const std::string& id) { return id[0] - '0'; }
 std::string moduleOf(const std::string& id) { return "worlds." + std::to_string(worldOf(id)) + "." + id; }
 
-class worldOneLevels : public ::testing::TestWithParam<const char*> {
+// Worlds 1 and 2 by name, with their earlier variants; every level of worlds 3 and 4 is ours, so
+// they are all found in the built resource folder (the last, 4-24, counts its cage as the one
+// thing to pick, and is played to its end by the checker's tests instead).
+std::vector<std::string> levelIds() {
+  std::vector<std::string> ids = {
+      "1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10", "1-11", "1-12", "1-13", "1-14", "1-15",
+      "1-16", "1-17", "1-18", "1-19", "1-20", "1-21", "1-22", "1-23", "1-24", "1-25", "1-3-old", "1-4-old", "1-5-old",
+      "1-6-old", "1-7-old", "1-9-old", "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4",
+      "2-5", "2-6", "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-15", "2-16", "2-17", "2-18",
+      "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "2-1-old", "2-11-old", "2-18-old", "2-19-old", "2-21-old"};
+  static const std::regex LATER_LEVEL("[34]-([0-9]+)");
+  for (const char* world : {"3", "4"}) {
+    std::vector<std::pair<int, std::string>> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(RES / "worlds" / world, error)) {
+      const std::string id = entry.path().stem().string();
+      std::smatch match;
+      if (entry.path().extension() != ".json" || !std::regex_match(id, match, LATER_LEVEL) || id == "4-24") continue;
+      found.emplace_back(std::stoi(match[1].str()), id);
+    }
+    std::sort(found.begin(), found.end());
+    for (auto& [number, id] : found) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+class worldOneLevels : public ::testing::TestWithParam<std::string> {
  protected:
   engine::App app{{.headless = true, .resourceFolder = RES}};
   game::Context context{app};
@@ -161,24 +188,26 @@ TEST_P(worldOneLevels, dataIsWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels,
-                         ::testing::Values("1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10", "1-11", "1-12",
-                                           "1-13", "1-14", "1-15", "1-16", "1-17", "1-18", "1-19", "1-20", "1-21", "1-22", "1-23",
-                                           "1-24", "1-25", "1-3-old", "1-4-old", "1-5-old", "1-6-old", "1-7-old", "1-9-old",
-                                           "1-11-old", "1-12-old", "1-14-old", "1-15-old", "2-1", "2-2", "2-3", "2-4", "2-5", "2-6",
-                                           "2-7", "2-8", "2-9", "2-10", "2-11", "2-12", "2-13", "2-14", "2-15", "2-16", "2-17", "2-18",
-                                           "2-19", "2-20", "2-21", "2-22", "2-23", "2-24", "2-25", "3-1", "3-2", "3-3", "3-4", "3-5", "3-6", "3-7", "3-8", "3-9",
-                                           "4-17", "4-18", "4-21", "4-22", "4-23",
-                                           "2-1-old", "2-11-old", "2-18-old",
-                                           "2-19-old", "2-21-old"),
+INSTANTIATE_TEST_SUITE_P(levels, worldOneLevels, ::testing::ValuesIn(levelIds()),
                          [](const auto& info) {
-                           std::string name = std::string("level_") + info.param;
+                           std::string name = "level_" + info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
 
-TEST(worldOneTiles, thirtyTwoStandardConfigurations) {
-  EXPECT_EQ(readFile(RES / "worlds/tiles.json").size(), 32u);
+// The later worlds add tiles of their own kinds beside these.
+TEST(worldOneTiles, thirtyOneStandardConfigurations) {
+  const json tiles = readFile(RES / "worlds/tiles.json");
+  for (const char* name :
+       {"squareTile", "triangleLeftTile", "triangleLeftAltTile", "triangleRightTile", "fixedSquareTile",
+        "fixedTriangleRightTile", "fixedTriangleLeftTile", "wallTriangleLeftTile", "solidWallTriangleLeftTile",
+        "squareBumperTile", "squareBumperOneShapeTile", "fixedSquareBumperTile", "triangleBumperTile", "roundBumperTile",
+        "solidRoundBumperTile", "solidRoundBumper18Tile", "fixedRoundBumperTile", "roundBumperSquareBodyTile", "orbTile",
+        "yellowOrbTile", "greenOrbTile", "blueOrbTile", "timedOrbTile", "multiballTile", "largeTeleportTile",
+        "smallTeleportTile", "destroyableSquareTile", "spikedSquareTile", "spikedSquareImageTile", "canonTile",
+        "magnetTile"}) {
+    EXPECT_TRUE(tiles.contains(name)) << name;
+  }
 }
 
 }  // namespace

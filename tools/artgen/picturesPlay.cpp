@@ -259,6 +259,7 @@ void playControls(std::vector<Picture>& out) {
     drawSquareBlock(cr, w / 2, h / 2 + 5, 36, colors::STONE);
     for (int i = 0; i < 4; ++i) drawSpike(cr, 5 + i * 9, 0, 9, 12, 0);
   });
+  add(out, "gfx/bomb.png", 46, 46, [](cairo_t* cr, double w, double h) { drawBomb(cr, w / 2, h / 2 - 2, 20); });
 }
 
 // A dialog's button sheet: frames of 242 x 40 in rows of two, numbered from 1 in reading order;

@@ -201,6 +201,23 @@ std::vector<Page> tutorialPages() {
     drawBall(cr, cx + 55, cy, 12, colors::BALL);
     arrow(cr, cx + 68, cy + 12, cx + 100, cy + 60, colors::GOLD);
   };
+  // A block spiked on one side, hit on a clean side: an eighth of a turn round, and the next to come.
+  const auto rotatingSpikes = [](cairo_t* cr, double cx, double cy) {
+    cairo_save(cr);
+    cairo_translate(cr, cx + 30, cy + 10);
+    cairo_rotate(cr, PI / 4);
+    drawSquareBlock(cr, 0, 0, 56, colors::BLOCK.mix(colors::STONE, 0.4));
+    for (int i = 0; i < 4; ++i) drawSpike(cr, -28 + i * 14, -46, 14, 18, 0);
+    cairo_restore(cr);
+    ballTo(cr, cx - 100, cy - 60, cx - 6, cy - 16);
+    cairo_save(cr);
+    setColor(cr, colors::GOLD);
+    cairo_set_line_width(cr, 4);
+    cairo_arc(cr, cx + 30, cy + 10, 70, -PI * 0.75, -PI * 0.2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    arrow(cr, cx + 80, cy - 40, cx + 88, cy - 24, colors::GOLD);
+  };
   const auto multi1 = [](cairo_t* cr, double cx, double cy) {
     roundedRectPath(cr, cx - 30, cy - 45, 60, 90, 24);
     setColor(cr, colors::CYAN.withAlpha(0.3));
@@ -225,6 +242,12 @@ std::vector<Page> tutorialPages() {
       outlinedText(cr, std::to_string(i + 1), xs[i], ys[i] - 30, 22, colors::WHITE, colors::DARK, 40, 3);
     }
     drawBall(cr, xs[0] - 22, ys[0] - 52, 12, colors::BALL);
+  };
+  const auto bomb = [](cairo_t* cr, double cx, double cy) {
+    drawBomb(cr, cx - 30, cy + 30, 34);
+    burst(cr, cx - 30, cy + 30, 0.35, 80, colors::ORANGE, 12, 4);
+    ballTo(cr, cx + 90, cy - 80, cx + 10, cy - 5);
+    outlinedText(cr, "BOOM!", cx - 30, cy - 50, 26, colors::ORANGE, colors::DARK);
   };
   const struct {
     const char* base;
@@ -251,6 +274,8 @@ std::vector<Page> tutorialPages() {
       {"worlds/2/tutorial/multiball_1", 2, "MULTIBALL", "Touch it with", "the ball...", multi1, true, false},
       {"worlds/2/tutorial/multiball_2", 2, "MULTIBALL", "...and two balls", "play at once!", multi2, true, false},
       {"worlds/3/tutorial/numbered_orbs", 3, "NUMBERED ORBS", "Pick them up in order:", "1, then 2, then 3.", numbered, true, false},
+      {"worlds/3/tutorial/bomb", 3, "BOMBS", "A bomb blows up when", "the ball first hits it.", bomb, true, false},
+      {"worlds/3/tutorial/rotating_spikes", 3, "TURNING SPIKES", "Hit its side: it turns", "an eighth, and stays so.", rotatingSpikes, true, false},
   };
   std::vector<Page> pages;
   for (const auto& r : ROWS) {

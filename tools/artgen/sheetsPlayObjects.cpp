@@ -237,6 +237,26 @@ void hazardSheets(std::vector<SheetDef>& out) {
                     drawSquareBlock(cr, f.cx(), f.cy(), 36, colors::STONE);
                     drawSpike(cr, f.cx() - 9, 0, 18, 8, 0);
                     drawSpike(cr, f.cx() - 9, f.h - 8, 18, 8, 0);
+                  }),
+                  // The block that turns when hit: ice blue, with a turning arrow on its face.
+                  setRow("spikes_rotating", 62, 1, REPEATS, 38, 38, [](cairo_t* cr, const Frame& f) {
+                    drawSquareBlock(cr, f.cx(), f.cy(), 36, colors::BLOCK.mix(colors::STONE, 0.4));
+                    cairo_save(cr);
+                    setColor(cr, colors::WHITE.withAlpha(0.85));
+                    cairo_set_line_width(cr, 2.5);
+                    cairo_arc(cr, f.cx(), f.cy(), 9, -PI * 0.9, PI * 0.4);
+                    cairo_stroke(cr);
+                    const double tipX = f.cx() + 9 * std::cos(PI * 0.4), tipY = f.cy() + 9 * std::sin(PI * 0.4);
+                    cairo_move_to(cr, tipX - 6, tipY + 1);
+                    cairo_line_to(cr, tipX + 3, tipY - 5);
+                    cairo_line_to(cr, tipX + 2, tipY + 5);
+                    cairo_close_path(cr);
+                    cairo_fill(cr);
+                    cairo_restore(cr);
+                  }),
+                  // Its one side of spikes: a row of short ones along the face.
+                  setRow("spikes_row", 63, 1, REPEATS, 36, 10, [](cairo_t* cr, const Frame& f) {
+                    for (int i = 0; i < 4; ++i) drawSpike(cr, i * 9, 0, 9, f.h, 0);
                   })}});
   out.push_back({"sprites.explode", 500, {setRow("explode", 1, 20, ONCE, 167, 174,
                                                  [](cairo_t* cr, const Frame& f) {

@@ -98,13 +98,14 @@ int differingPixels(SDL_Surface* a, SDL_Surface* b) {
 
 // A scene whose every part can change: a background picture, a ball that moves and turns, a
 // fading square, a clipped group, a picture masked by another, and a shape that goes and comes
-// back (the frames after it are drawn in parts again).
+// back (the frames after it are drawn in parts again), and one that leaves past the bottom-right corner.
 struct Scene {
   engine::Image* ball = nullptr;
   engine::Rect* fading = nullptr;
   engine::Group* clipped = nullptr;
   engine::Group* masked = nullptr;
   engine::Rect* blinking = nullptr;
+  engine::Rect* leaving = nullptr;
 
   explicit Scene(engine::Stage& stage) {
     stage.emplace<engine::Image>("gfx/background.png", 320.f, 480.f).setPosition(160, 240);
@@ -120,6 +121,8 @@ struct Scene {
     masked->emplace<engine::Rect>(300.f, 300.f).fill = {1, 1, 0, 1};
     blinking = &stage.emplace<engine::Rect>(30.f, 30.f);
     blinking->fill = {1, 0, 1, 1};
+    leaving = &stage.emplace<engine::Rect>(12.f, 12.f);
+    leaving->fill = {1, 1, 1, 1};
   }
 
   void atStep(int step) {
@@ -132,6 +135,7 @@ struct Scene {
     masked->setPosition(80 + s * 5, 380);
     blinking->setPosition(40, 440 - s * 3);
     blinking->setVisible(step != 5);
+    leaving->setPosition(300 + s * 1.6f, 460 + s * 1.6f);
   }
 };
 
@@ -148,13 +152,14 @@ std::string openGlRenderer() {
 TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
   if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
-  for (const int pixelsPerPoint : {1, 2}) {
+  // 1.5 puts the edges of whole points between pixels.
+  for (const float pixelsPerPoint : {1.f, 1.5f, 2.f}) {
     SCOPED_TRACE(pixelsPerPoint);
     testing_support::TempResources resources;
     resources.writePng("gfx/background.png", 32, 48, {{4, 4, 10, 10}, {20, 30, 6, 12}});
     resources.writePng("gfx/ball.png", 24, 24, {{0, 0, 12, 12}});
-    const engine::AppOptions window{.headless = false, .windowWidth = 320 * pixelsPerPoint,
-                                    .windowHeight = 480 * pixelsPerPoint};
+    const engine::AppOptions window{.headless = false, .windowWidth = static_cast<int>(320 * pixelsPerPoint),
+                                    .windowHeight = static_cast<int>(480 * pixelsPerPoint)};
     constexpr int STEPS = 20;
     SDL_Surface* kept = nullptr;
     {

@@ -105,12 +105,17 @@ void FrameCanvas::compose(const Stage& stage) {
   if (!regions.empty()) {
     SDL_SetRenderTarget(sdl, target.get());
     SDL_RenderSetLogicalSize(sdl, static_cast<int>(CONTENT_WIDTH), static_cast<int>(CONTENT_HEIGHT));
+    // SDL rounds a clip's scaled place and size down, so its far edges can fall up to two pixels
+    // short (at 1.5 pixels a point, a clip ending on the content's edge missed its last pixel):
+    // the clip is grown by two pixels' worth, and the clear fills the clip itself, so what is
+    // cleared is what is drawn again.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl, &sx, &sy);
+    const float growX = std::ceil(2 / sx), growY = std::ceil(2 / sy);
     for (const Bounds& region : regions) {
-      const auto clip = context.pushClip(region);
-      const SDL_Rect rect{static_cast<int>(region.xMin), static_cast<int>(region.yMin), static_cast<int>(region.width()),
-                          static_cast<int>(region.height())};
+      const auto clip = context.pushClip(Bounds{region.xMin - growX, region.yMin - growY, region.xMax + growX, region.yMax + growY});
       SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(sdl, &rect);
+      SDL_RenderFillRect(sdl, nullptr);
       SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
       stage.draw(context, Transform{}, 1);
     }

@@ -1,5 +1,6 @@
 // The CPU of a drawn frame of a level in play: levels 1-1 to 1-8 played with their designer's
-// solutions in a window of the offscreen video driver, at 320x480 and 640x960. The process's CPU
+// solutions in a window of the offscreen video driver, at 320x480 and 640x960, with the window's
+// picture kept between frames and without (every frame drawn whole). The process's CPU
 // is counted, so a renderer's worker threads (llvmpipe's) count too. SDL picks the renderer
 // (SDL_RENDER_DRIVER chooses another); the label names it and, for OpenGL, the GL renderer.
 #include "benchLevels.hpp"
@@ -57,7 +58,7 @@ void drawnFrame(benchmark::State& state) {
     for (const std::string& levelId : bench::WORLD_ONE) {
       auto options = bench::checkerOptions(scratch.fresh());
       options.app = {.headless = false, .windowWidth = static_cast<int>(state.range(0)),
-                     .windowHeight = static_cast<int>(state.range(1))};
+                     .windowHeight = static_cast<int>(state.range(1)), .keepWindowPicture = state.range(2) != 0};
       double launch = 0;
       double last = 0;
       Finish finish = nullptr;
@@ -78,6 +79,15 @@ void drawnFrame(benchmark::State& state) {
   if (frames > 0) state.counters["cpu_ms_per_frame"] = cpuMs / frames;
   state.SetLabel(renderer);
 }
-BENCHMARK(drawnFrame)->Args({320, 480})->Args({640, 960})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// The last argument keeps the window's picture between frames (1) or draws every frame whole (0).
+BENCHMARK(drawnFrame)
+    ->ArgNames({"width", "height", "kept"})
+    ->Args({320, 480, 0})
+    ->Args({320, 480, 1})
+    ->Args({640, 960, 0})
+    ->Args({640, 960, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -40,6 +40,9 @@ struct AppOptions {
   // Window size in pixels; 0 fits the screen.
   int windowWidth = 0;
   int windowHeight = 0;
+  // Keep the window's picture between frames and draw only what changed (on accelerated
+  // renderers); off, every frame is drawn whole, as the benchmark compares.
+  bool keepWindowPicture = true;
   std::optional<std::filesystem::path> resourceFolder;
 };
 

@@ -56,7 +56,7 @@ Window::Window(const AppOptions& options) {
                            static_cast<int>(CONTENT_HEIGHT));
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   context = std::make_unique<RenderContext>(renderer);
-  canvas = std::make_unique<FrameCanvas>(*context);
+  canvas = std::make_unique<FrameCanvas>(*context, options.keepWindowPicture);
 }
 
 Window::~Window() {

@@ -68,6 +68,7 @@ std::vector<Bounds> changedRegions(const std::vector<Drawn>& before, const std::
 }
 
 bool FrameCanvas::keepTarget() {
+  if (!keeping) return false;
   SDL_Renderer* sdl = context.renderer();
   // The software renderer crops a scaled picture differently when clipped: drawn in parts,
   // its edges would move by a pixel where the parts meet.

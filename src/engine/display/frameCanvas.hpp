@@ -14,7 +14,8 @@ class Stage;
 
 class FrameCanvas {
  public:
-  explicit FrameCanvas(RenderContext& context) : context(context) {}
+  // Not `keeping`: every frame is drawn whole, straight to the window.
+  FrameCanvas(RenderContext& context, bool keeping) : context(context), keeping(keeping) {}
 
   // Brings the kept picture up to date with the stage and copies it to the window's back buffer.
   void compose(const Stage& stage);
@@ -27,6 +28,7 @@ class FrameCanvas {
   bool keepTarget();
 
   RenderContext& context;
+  bool keeping;
   OwnedTexture target;
   int width = 0;
   int height = 0;

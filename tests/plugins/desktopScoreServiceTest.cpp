@@ -58,6 +58,16 @@ class DesktopScoreServiceTest : public testing_support::ScoreClientFixture {
     return scores;
   }
 
+  game::BuildSettings serviceSettings() const {
+    game::BuildSettings settings;
+    settings.scoreServiceHost = "http://" + service.host();
+    settings.scoreServiceVersion = service.settings().version;
+    settings.clientId = service.settings().clientId;
+    settings.clientSecret = service.settings().clientSecret;
+    settings.gameId = service.settings().gameId;
+    return settings;
+  }
+
   std::unique_ptr<game::ScorePostQueue> queue;
   std::unique_ptr<game::DesktopScoreService> plugin;
   std::vector<std::string> opened;
@@ -211,14 +221,8 @@ TEST(scoreServiceSettings, aServiceNeedsAllItsSettingsAndHttpOnlyOnThisMachine) 
 }
 
 TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachability) {
-  game::BuildSettings settings;
-  settings.scoreServiceHost = "http://" + service.host();
-  settings.scoreServiceVersion = service.settings().version;
-  settings.clientId = service.settings().clientId;
-  settings.clientSecret = service.settings().clientSecret;
-  settings.gameId = service.settings().gameId;
   game::NativeLibraries libraries;
-  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2", [] { return 0.0; });
+  auto online = game::connectScoreService(app, serviceSettings(), storage, libraries, "dev-2", [] { return 0.0; });
   ASSERT_NE(online, nullptr);
   EXPECT_FALSE(libraries.networkState);
   // Its transfers run on the service's own HTTP client: wait for them by ticks.
@@ -233,6 +237,24 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2", [] { return 0.0; }), nullptr);
   EXPECT_FALSE(absent.networkState);
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
+}
+
+// The table's plug-in can be swapped after the install (tests put stand-ins there): the service's
+// reports go to the plug-in it holds now, never to the one it held.
+TEST_F(DesktopScoreServiceTest, reachabilityReportsReachThePlugInTheTableHoldsNow) {
+  game::NativeLibraries libraries;
+  auto online = game::connectScoreService(app, serviceSettings(), storage, libraries, "dev-2", [] { return 0.0; });
+  ASSERT_NE(online, nullptr);
+  libraries.scoreflex = std::make_unique<game::DesktopScoreService>(
+      online->client(), online->queue(), app.runtime(), [](const std::string&) { return true; });
+  int reports = 0;
+  engine::Owner listener;
+  app.runtime().addListener("scoreflexConnectivityChanged", listener.ownerId(), [&](const engine::Event&) {
+    ++reports;
+    return false;
+  });
+  ASSERT_TRUE(ticksUntil([&] { return libraries.networkState; }));
+  EXPECT_EQ(reports, 1);
 }
 
 }  // namespace

@@ -311,3 +311,48 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the end of a level its post and the ask for its ranks leave together: the ranks wait for
+// the post, or a first score on the board would find no rank.
+class RankAfterPostTest : public DesktopScoreServiceTest {
+ protected:
+  game::RankBox box{app};
+  game::DesktopScoreService withBox{*client, *queue, app.runtime(), [](const std::string&) { return true; }, &box};
+};
+
+TEST_F(RankAfterPostTest, aFirstScoreOnALevelShowsItsRankOnceThePostLanded) {
+  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+  postScore("global.1.8", 800);
+  EXPECT_EQ(withBox.afterLevel("global.1.8", 2, 800), 0);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
+  EXPECT_EQ(queue->size(), 0u);
+
+  // Hidden while the post is on its way: the ranks are never asked.
+  withBox.hideRankbox();
+  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+  postScore("global.1.8", 900);
+  withBox.afterLevel("global.1.8", 2, 900);
+  withBox.hideRankbox();
+  const auto asked = service.requestLines().size();
+  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(box.isShown());
+  EXPECT_EQ(service.requestLines().size(), asked + 1) << "the post alone";
+}
+
+TEST_F(RankAfterPostTest, aPostThatCannotBeDeliveredLetsTheRanksGoAnyway) {
+  bool posted = false;
+  client->submitScore("global.1.9", "700", {}, [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  service.failNext(Fault::SERVER_ERROR, 1, "/scores/bulk/json");
+  postScore("global.1.9", 950);
+  withBox.afterLevel("global.1.9", 2, 950);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
+  EXPECT_EQ(queue->size(), 1u) << "the post waits for its retry";
+}
+
+}  // namespace

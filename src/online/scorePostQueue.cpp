@@ -85,9 +85,9 @@ void ScorePostQueue::deliver() {
 }
 
 void ScorePostQueue::whenSettled(std::function<void()> then) {
-  if (!sending) return then();
-  // The post on its way is queued, so the newest row exists.
-  settling.push_back({queuedRows(storage).back().key, std::move(then)});
+  const auto rows = queuedRows(storage);
+  if (!sending || rows.empty()) return then();
+  settling.push_back({rows.back().key, std::move(then)});
 }
 
 void ScorePostQueue::settle(std::optional<std::string_view> upTo) {

@@ -116,14 +116,19 @@ void OnlineServices::install(NativeLibraries& libraries, std::function<double()>
   auto desktop = std::make_unique<DesktopScoreService>(
       *scoreClient, *postQueue, app.runtime(), [](const std::string& url) { return engine::system::openUrl(url); },
       rankBox.get());
-  plugin = desktop.get();
   libraries.scoreflex = std::move(desktop);
   cloudScores = std::make_unique<CloudScoreStorage>(app, libraries, std::move(nowMs));
   libraries.networkState = false;  // until the first report
   watchConnectivity(libraries, app.runtime(), ownerId());
   reachability = std::make_unique<engine::http::Reachability>(app, *http);
+  // The table's plug-in may have been swapped since (the one installed here is then gone):
+  // the report goes to the one it holds at the time.
   reachability->watch(probeAddress(scoreClient->config()), ownerId(),
-                      [this](const engine::http::ReachabilityReport& report) { plugin->reachabilityChanged(report.isReachable); });
+                      [&libraries](const engine::http::ReachabilityReport& report) {
+                        if (auto* current = dynamic_cast<DesktopScoreService*>(libraries.scoreflex.get())) {
+                          current->reachabilityChanged(report.isReachable);
+                        }
+                      });
 }
 
 std::unique_ptr<OnlineServices> connectScoreService(engine::App& app, const BuildSettings& settings,

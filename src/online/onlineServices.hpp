@@ -26,7 +26,6 @@ struct BuildSettings;
 struct NativeLibraries;
 class KeyValueStorage;
 class ScorePostQueue;
-class DesktopScoreService;
 class WebCallback;
 class LoopbackLogin;
 class CloudScoreStorage;
@@ -43,7 +42,8 @@ class OnlineServices : public engine::Owner {
   ~OnlineServices() override;
 
   // Puts the desktop plug-in into the table and starts watching the service's host.
-  // `nowMs`: milliseconds since the epoch.
+  // `nowMs`: milliseconds since the epoch. The watch reads the table on each report, which
+  // comes with a tick of the app: the table must be there whenever the app ticks.
   void install(NativeLibraries& libraries, std::function<double()> nowMs);
 
   ScoreClient& client() { return *scoreClient; }
@@ -68,7 +68,6 @@ class OnlineServices : public engine::Owner {
   std::unique_ptr<engine::http::Reachability> reachability;
   std::unique_ptr<CloudScoreStorage> cloudScores;
   std::unique_ptr<RankBox> rankBox;
-  DesktopScoreService* plugin = nullptr;  // owned by the plug-in table
 };
 
 // Wires what the settings name: the desktop plug-in with a service, else the absent form

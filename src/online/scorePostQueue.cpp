@@ -73,11 +73,36 @@ void ScorePostQueue::deliver() {
                        [this, self = ownerId(), key = post->key](const std::optional<nlohmann::json>& answer) {
                          if (!engine::Owner::isAlive(self)) return;
                          sending = false;
-                         if (!answer) return retryLater();
+                         if (!answer) {
+                           retryLater();
+                           return settle(std::nullopt);
+                         }
                          storage.deleteKey(key);
                          if (const auto told = waiting.extract(key)) told.mapped()();
                          deliver();
+                         settle(sending ? std::optional<std::string_view>(key) : std::nullopt);
                        });
+}
+
+void ScorePostQueue::whenSettled(std::function<void()> then) {
+  const auto rows = queuedRows(storage);
+  if (!sending || rows.empty()) return then();
+  settling.push_back({rows.back().key, std::move(then)});
+}
+
+void ScorePostQueue::settle(std::optional<std::string_view> upTo) {
+  // Posts go oldest first: once one is delivered, every post queued before it is gone too.
+  std::vector<Settling> still;
+  std::vector<std::function<void()>> due;
+  for (auto& wait : settling) {
+    if (upTo && wait.lastKey > *upTo) {
+      still.push_back(std::move(wait));
+    } else {
+      due.push_back(std::move(wait.then));
+    }
+  }
+  settling = std::move(still);
+  for (const auto& then : due) then();
 }
 
 void ScorePostQueue::retryLater() {

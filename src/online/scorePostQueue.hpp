@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -35,6 +36,9 @@ class ScorePostQueue : public engine::Owner {
   void deliver();
   std::size_t size() const;
   bool isSending() const { return sending; }
+  // Runs `then` once every post queued so far has been delivered, or as soon as one of them
+  // could not be (the rest then wait for a retry); at once when none is on its way.
+  void whenSettled(std::function<void()> then);
 
  private:
   struct Post {
@@ -42,13 +46,21 @@ class ScorePostQueue : public engine::Owner {
     std::string path;
     net::Params params;
   };
+  struct Settling {
+    std::string lastKey;  // the newest post when it was asked
+    std::function<void()> then;
+  };
   std::optional<Post> oldest();
   void retryLater();
+  // Runs the waits for posts up to the key `upTo`; every wait without it (after a failure, or
+  // once nothing more goes out).
+  void settle(std::optional<std::string_view> upTo);
 
   ScoreClient& client;
   KeyValueStorage& storage;
   engine::Timers& timers;
   std::map<std::string, Delivered> waiting;
+  std::vector<Settling> settling;
   bool sending = false;
   engine::TimerId retry;
 };

@@ -101,6 +101,15 @@ int DesktopScoreService::view(std::string_view path, const nlohmann::json* param
 int DesktopScoreService::afterLevel(std::string_view leaderboardId, int, double) {
   if (!rankBox) return PLUGIN_ABSENT;
   hideRankbox();
+  // The level's score post leaves just before: ranks asked while it is on its way would come
+  // without it. They wait for it, and go anyway when it could not be delivered.
+  queue.whenSettled([this, self = ownerId(), ask = rankAsks, board = std::string(leaderboardId)] {
+    if (engine::Owner::isAlive(self) && ask == rankAsks) askRanks(board);
+  });
+  return PLUGIN_DONE;
+}
+
+void DesktopScoreService::askRanks(const std::string& leaderboardId) {
   const net::Params params = {{"locationMode", "worldwide"}, {"addGeo", "true"},        {"addFriends", "true"},
                               {"bestScoreOnly", "true"},     {"sameRankScoreEq", "true"}};
   rankRequest = client.doAuthRequest(
@@ -120,11 +129,11 @@ int DesktopScoreService::afterLevel(std::string_view leaderboardId, int, double)
           engine::log::warn("score service: a ranks answer without places; no rank box");
         }
       });
-  return PLUGIN_DONE;
 }
 
 int DesktopScoreService::hideRankbox() {
   if (!rankBox) return PLUGIN_ABSENT;
+  ++rankAsks;  // a wait for the post ends here too
   if (rankRequest) client.cancel(*rankRequest);
   rankRequest.reset();
   rankBox->hide();

@@ -38,7 +38,8 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   int api(std::string_view method, std::string_view path, const nlohmann::json& parameters, engine::OwnerId owner,
           PluginCallback callback) override;
   int view(std::string_view path, const nlohmann::json* parameters) override;
-  // Asks the level's ranks and shows the best one in the rank box.
+  // Asks the level's ranks, once the posts queued so far have landed, and shows the best one in
+  // the rank box.
   int afterLevel(std::string_view leaderboardId, int mode, double score) override;
   int hideRankbox() override;
 
@@ -47,6 +48,8 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   void reachabilityChanged(bool reachable);
 
  private:
+  void askRanks(const std::string& leaderboardId);
+
   ScoreClient& client;
   ScorePostQueue& queue;
   engine::EventDispatcher& runtime;
@@ -54,6 +57,7 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   std::optional<bool> reachable;
   RankBox* rankBox;
   std::optional<std::uint64_t> rankRequest;
+  std::uint64_t rankAsks = 0;  // counts the asks and hides: a wait that was overtaken asks nothing
 };
 
 // A parameter record as request parameters: texts as they are, flags as "true"/"false",

@@ -46,6 +46,7 @@ void RankBox::show(const BestRank& best) {
   rank.setPosition(64, 8);
   group.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT - BOX_HEIGHT / 2 - MARGIN);
   box = group;
+  shown = best;
 }
 
 void RankBox::hide() {

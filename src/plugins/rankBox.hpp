@@ -39,10 +39,13 @@ class RankBox {
   void show(const BestRank& best);
   void hide();
   bool isShown() const { return static_cast<bool>(box); }
+  // The rank on show; nothing while hidden.
+  std::optional<BestRank> shownRank() const { return isShown() ? std::optional(shown) : std::nullopt; }
 
  private:
   engine::App& app;
   engine::Ref<engine::Group> box;
+  BestRank shown;
 };
 
 }  // namespace game

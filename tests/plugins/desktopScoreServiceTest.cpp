@@ -58,6 +58,16 @@ class DesktopScoreServiceTest : public testing_support::ScoreClientFixture {
     return scores;
   }
 
+  game::BuildSettings serviceSettings() const {
+    game::BuildSettings settings;
+    settings.scoreServiceHost = "http://" + service.host();
+    settings.scoreServiceVersion = service.settings().version;
+    settings.clientId = service.settings().clientId;
+    settings.clientSecret = service.settings().clientSecret;
+    settings.gameId = service.settings().gameId;
+    return settings;
+  }
+
   std::unique_ptr<game::ScorePostQueue> queue;
   std::unique_ptr<game::DesktopScoreService> plugin;
   std::vector<std::string> opened;
@@ -211,14 +221,8 @@ TEST(scoreServiceSettings, aServiceNeedsAllItsSettingsAndHttpOnlyOnThisMachine) 
 }
 
 TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachability) {
-  game::BuildSettings settings;
-  settings.scoreServiceHost = "http://" + service.host();
-  settings.scoreServiceVersion = service.settings().version;
-  settings.clientId = service.settings().clientId;
-  settings.clientSecret = service.settings().clientSecret;
-  settings.gameId = service.settings().gameId;
   game::NativeLibraries libraries;
-  auto online = game::connectScoreService(app, settings, storage, libraries, "dev-2", [] { return 0.0; });
+  auto online = game::connectScoreService(app, serviceSettings(), storage, libraries, "dev-2", [] { return 0.0; });
   ASSERT_NE(online, nullptr);
   EXPECT_FALSE(libraries.networkState);
   // Its transfers run on the service's own HTTP client: wait for them by ticks.
@@ -233,6 +237,24 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ(game::connectScoreService(app, game::BuildSettings{}, storage, absent, "dev-2", [] { return 0.0; }), nullptr);
   EXPECT_FALSE(absent.networkState);
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
+}
+
+// The table's plug-in can be swapped after the install (tests put stand-ins there): the service's
+// reports go to the plug-in it holds now, never to the one it held.
+TEST_F(DesktopScoreServiceTest, reachabilityReportsReachThePlugInTheTableHoldsNow) {
+  game::NativeLibraries libraries;
+  auto online = game::connectScoreService(app, serviceSettings(), storage, libraries, "dev-2", [] { return 0.0; });
+  ASSERT_NE(online, nullptr);
+  libraries.scoreflex = std::make_unique<game::DesktopScoreService>(
+      online->client(), online->queue(), app.runtime(), [](const std::string&) { return true; });
+  int reports = 0;
+  engine::Owner listener;
+  app.runtime().addListener("scoreflexConnectivityChanged", listener.ownerId(), [&](const engine::Event&) {
+    ++reports;
+    return false;
+  });
+  ASSERT_TRUE(ticksUntil([&] { return libraries.networkState; }));
+  EXPECT_EQ(reports, 1);
 }
 
 }  // namespace
@@ -286,6 +308,51 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
 
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
+}
+
+}  // namespace
+
+namespace {
+
+// At the end of a level its post and the ask for its ranks leave together: the ranks wait for
+// the post, or a first score on the board would find no rank.
+class RankAfterPostTest : public DesktopScoreServiceTest {
+ protected:
+  game::RankBox box{app};
+  game::DesktopScoreService withBox{*client, *queue, app.runtime(), [](const std::string&) { return true; }, &box};
+};
+
+TEST_F(RankAfterPostTest, aFirstScoreOnALevelShowsItsRankOnceThePostLanded) {
+  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+  postScore("global.1.8", 800);
+  EXPECT_EQ(withBox.afterLevel("global.1.8", 2, 800), 0);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
+  EXPECT_EQ(queue->size(), 0u);
+
+  // Hidden while the post is on its way: the ranks are never asked.
+  withBox.hideRankbox();
+  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+  postScore("global.1.8", 900);
+  withBox.afterLevel("global.1.8", 2, 900);
+  withBox.hideRankbox();
+  const auto asked = service.requestLines().size();
+  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(box.isShown());
+  EXPECT_EQ(service.requestLines().size(), asked + 1) << "the post alone";
+}
+
+TEST_F(RankAfterPostTest, aPostThatCannotBeDeliveredLetsTheRanksGoAnyway) {
+  bool posted = false;
+  client->submitScore("global.1.9", "700", {}, [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  service.failNext(Fault::SERVER_ERROR, 1, "/scores/bulk/json");
+  postScore("global.1.9", 950);
+  withBox.afterLevel("global.1.9", 2, 950);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
+  EXPECT_EQ(queue->size(), 1u) << "the post waits for its retry";
 }
 
 }  // namespace

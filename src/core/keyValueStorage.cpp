@@ -285,10 +285,16 @@ bool KeyValueStorage::bulkPut(const std::vector<BatchRow>& rows) {
 
 bool KeyValueStorage::batch(std::string_view what, const std::function<bool()>& writes) {
   return inTransaction(what, [&] {
-    ++batchDepth;
-    const bool written = writes();
-    --batchDepth;
-    return written;
+    // Restored even when `writes` throws, or every later write would think it is still inside
+    // this batch and never commit; the transaction itself rolls back as it unwinds.
+    struct DepthGuard {
+      int& depth;
+      explicit DepthGuard(int& depth) : depth(++depth) {}
+      ~DepthGuard() { --depth; }
+      DepthGuard(const DepthGuard&) = delete;
+      DepthGuard& operator=(const DepthGuard&) = delete;
+    } guard(batchDepth);
+    return writes();
   });
 }
 

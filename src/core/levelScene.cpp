@@ -10,6 +10,7 @@
 #include "engine/display/group.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/sprite/spriteGroup.hpp"
+#include "online/leaderboardIds.hpp"
 #include "screens/solutionEntries.hpp"
 #include "screens/worldDefinition.hpp"
 
@@ -46,14 +47,6 @@ FontConfiguration loadingNumberFont() {
 
 nlohmann::json picture(const char* image, float x, float y, float width, float height) {
   return {{"img", image}, {"x", x}, {"y", y}, {"width", width}, {"height", height}};
-}
-
-// "global." and the id with every "-" turned into "." (1-12 gives global.1.12).
-std::string levelIdToLeaderboardId(std::string levelId) {
-  for (char& c : levelId) {
-    if (c == '-') c = '.';
-  }
-  return "global." + levelId;
 }
 
 // The arrangement handed back with the scene is restored whole or not at all.

@@ -31,7 +31,7 @@ engine::Text& label(engine::Group& parent, const char* text, float left, float y
 }  // namespace
 
 ShareScene::ShareScene(Context& context) : context(context), backKey(context.app.runtime(), [this] {
-  this->context.app.timers().performWithDelay(ownerId(), BACK_KEY_DELAY_MS, [this] { back(); });
+  if (visit) this->context.app.timers().performWithDelay(visit->ownerId(), BACK_KEY_DELAY_MS, [this] { back(); });
 }) {}
 
 void ShareScene::onTouchEnded(engine::DisplayObject& object, std::function<void(const engine::Event&)> onEnded) {
@@ -78,6 +78,7 @@ void ShareScene::createScene(const engine::Event&) {
 
 void ShareScene::enterScene(const engine::Event& params) {
   callback = params.getCallback("callback");
+  visit = std::make_unique<engine::Owner>();
   backKey.listen();
   if (!context.databaseHelper.hasUnlockedLevels(SHARE_REWARD)) {
     toRemoveText[0] = label(view(), "with your friends and", 146, 80);
@@ -131,6 +132,7 @@ void ShareScene::back() {
 
 void ShareScene::exitScene() {
   backKey.stop();
+  visit.reset();
   if (auto run = std::exchange(callback, nullptr)) run();
   for (int slot = 1; slot <= static_cast<int>(toRemoveText.size()); ++slot) removeRewardText(slot);
 }

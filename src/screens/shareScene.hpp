@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace game {
 
@@ -46,6 +47,7 @@ class ShareScene : public engine::Scene {
   BackKey backKey;
   std::string previous;
   std::function<void()> callback;
+  std::unique_ptr<engine::Owner> visit;  // owns this visit's back-key delay
   engine::Ref<engine::Image> headerImage;
   engine::Ref<engine::Image> share;
   engine::Ref<engine::Image> btFollowFacebook;

@@ -85,6 +85,36 @@ TEST_F(gamecontrollerTries, pauseFreezesTheBallAndTheCloseFreesIt) {
   EXPECT_EQ(controller.pauseDialog(), nullptr);
 }
 
+// True when `upper` is drawn after `lower`: compared under the first group holding both.
+bool drawnAbove(const engine::DisplayObject& upper, const engine::DisplayObject& lower) {
+  std::vector<const engine::DisplayObject*> lowerChain;
+  for (const engine::DisplayObject* at = &lower; at; at = at->parent()) lowerChain.push_back(at);
+  const engine::DisplayObject* upperChild = &upper;
+  for (const engine::Group* group = upper.parent(); group; upperChild = group, group = group->parent()) {
+    for (const engine::DisplayObject* lowerChild : lowerChain) {
+      if (lowerChild->parent() == group) return *group->indexOf(*upperChild) > *group->indexOf(*lowerChild);
+    }
+  }
+  return false;
+}
+
+TEST_F(gamecontrollerTries, thePauseDialogDrawsAboveTheLevelsHints) {
+  nlohmann::json withHint = readLevel("1-1");
+  withHint["triggerables"] = nlohmann::json::array({{{"logicFile", "triggerables.tutorial3"}}});
+  writeLevel(1, "1-3", withHint);
+  openLevel("1-3");
+  const auto& triggerables = context.levelLoader.getTriggerables();
+  ASSERT_EQ(triggerables.size(), 1u);
+  const engine::DisplayObject* hint = triggerables.front()->view();
+  ASSERT_NE(hint, nullptr);
+  launchAndRelease();
+  app.runtime().dispatch(engine::Event("onPause"));
+  ASSERT_NE(controller.pauseDialog(), nullptr);
+  app.advance(5);
+  EXPECT_TRUE(drawnAbove(*controller.pauseDialog(), *hint));
+  EXPECT_FALSE(drawnAbove(*hint, *controller.pauseDialog()));
+}
+
 TEST_F(gamecontrollerTries, quittingThePlayUnderThePauseDialogTurnsTheTouchMirrorBackOn) {
   openLevel("1-1");
   app.runtime().dispatch(engine::Event("onPause"));

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -145,6 +146,21 @@ TEST_F(keyValueStorage, aBatchThatFailsHalfWayWritesNothing) {
   EXPECT_EQ(storage.getDatas("k_"), (std::vector<StorageRow>{{"k2", "old", -1, "NULL"},
                                                              {"k1", "a", 0, "NULL"},
                                                              {"k3", "c", 1, "77"}}));
+}
+
+TEST_F(keyValueStorage, aBatchThatThrowsRollsBackAndLaterBatchesStayWhole) {
+  EXPECT_THROW(storage.batch("throwing",
+                             [&]() -> bool {
+                               storage.addOrUpdateData("inside", "x");
+                               throw std::runtime_error("boom");
+                             }),
+               std::runtime_error);
+  EXPECT_FALSE(storage.getData("inside"));
+
+  // Later batch writes get their own transaction again: one failing half-way leaves nothing.
+  storage.addData("k2", "old");
+  EXPECT_FALSE(storage.bulkInsert({{"k1", "a"}, {"k2", "b"}}));
+  EXPECT_FALSE(storage.getData("k1"));
 }
 
 TEST_F(keyValueStorage, bulkUpdateKeepsTimestampsWhereNoneIsGiven) {

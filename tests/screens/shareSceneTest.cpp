@@ -158,6 +158,19 @@ TEST_F(shareScene, theHeadersRightEndAndTheBackKeyReturnToTheOpener) {
   }
 }
 
+TEST_F(shareScene, aBackKeyDelayEndsWithTheVisit) {
+  open();
+  heard.clear();
+  EXPECT_TRUE(app.input().key("back", true));
+  EXPECT_TRUE(app.input().key("back", false));
+  std::vector<std::string> heardElsewhere;
+  app.scenes().registerScene("elsewhere", [&] { return std::make_unique<OpenerScene>(heardElsewhere); });
+  app.scenes().gotoScene("elsewhere");  // left another way before the delay ran out
+  wait(320);
+  EXPECT_EQ(app.scenes().currentSceneName(), "elsewhere");
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(shareScene, theTitleScreensShareButtonOpensItAndItIsPurgedAfterwards) {
   go(game::MainScene::NAME);
   tap(270, 440);

@@ -68,7 +68,11 @@ bool ScoreService::start(int port) {
     boundPort = port;
   }
   if (boundPort <= 0) return false;
-  serving = std::thread([this] { server->listen_after_bind(); });
+  listening = true;
+  serving = std::thread([this] {
+    server->listen_after_bind();
+    listening = false;
+  });
   return true;
 }
 
@@ -78,7 +82,12 @@ void ScoreService::stop() {
     stopped = true;
   }
   stopping.notify_all();
-  server->stop();
+  // The server hears a stop only once its thread is listening, which under load can be well after
+  // start(): until that thread has left, ask again.
+  while (listening) {
+    server->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (serving.joinable()) serving.join();
 }
 

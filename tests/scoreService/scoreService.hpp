@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -117,6 +118,7 @@ class ScoreService {
   ScoreServiceSettings config;
   std::unique_ptr<httplib::Server> server;
   std::thread serving;
+  std::atomic<bool> listening = false;  // from start() until the serving thread leaves
   int boundPort = 0;
 
   mutable std::mutex lock;

@@ -91,15 +91,15 @@ bool FrameCanvas::keepTarget() {
 
 void FrameCanvas::compose(const Stage& stage) {
   SDL_Renderer* sdl = context.renderer();
-  context.startNoting();
-  stage.draw(context, Transform{}, 1);
-  std::vector<Drawn> now = context.stopNoting();
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   if (!keepTarget()) {
     SDL_RenderClear(sdl);
     stage.draw(context, Transform{}, 1);
     return;
   }
+  context.startNoting();
+  stage.draw(context, Transform{}, 1);
+  std::vector<Drawn> now = context.stopNoting();
   const std::vector<Bounds> regions = whole ? std::vector<Bounds>{CONTENT} : changedRegions(last, now);
   whole = false;
   last = std::move(now);

@@ -330,13 +330,14 @@ TEST_F(RankAfterPostTest, aFirstScoreOnALevelShowsItsRankOnceThePostLanded) {
   EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
   EXPECT_EQ(queue->size(), 0u);
 
-  // Hidden while the post is on its way: the ranks are never asked.
+  // Hidden while the post is on its way: the ranks are never asked. The count is taken before
+  // the post, which the service may note before this thread looks.
   withBox.hideRankbox();
+  const auto asked = service.requestLines().size();
   service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
   postScore("global.1.8", 900);
   withBox.afterLevel("global.1.8", 2, 900);
   withBox.hideRankbox();
-  const auto asked = service.requestLines().size();
   ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
   runUntil([] { return false; }, 3);
   EXPECT_FALSE(box.isShown());

@@ -155,7 +155,12 @@ void PlatformScene::goBack() {
 
 void PlatformScene::goMain() {
   if (returnToOpener()) return;
-  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}});
+  openLevelList(context);
+}
+
+void openLevelList(Context& context) {
+  context.app.scenes().gotoScene(LevelSelectionScene::NAME,
+                                 {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
 }
 
 void PlatformScene::goSettings() { openPlayerSettings(context, services, leaderboardId, back); }

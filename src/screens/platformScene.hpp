@@ -66,4 +66,7 @@ class PlatformScene : public engine::Scene {
   engine::Ref<engine::Group> invite;
 };
 
+// Where the ranking screens' "main" leads when no screen opened them: the level list.
+void openLevelList(Context& context);
+
 }  // namespace game

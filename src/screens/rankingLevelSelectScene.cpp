@@ -113,7 +113,7 @@ void RankingLevelSelectScene::backButtonClicked() {
     context.app.scenes().gotoScene(back, {engine::SceneEffect::FADE, PlatformScene::OPEN_FADE_MS, {}});
     return;
   }
-  context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
+  openLevelList(context);
 }
 
 std::vector<engine::DisplayObject*> RankingLevelSelectScene::tiles() const {

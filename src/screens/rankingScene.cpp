@@ -8,7 +8,6 @@
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "online/player.hpp"
-#include "screens/levelSelectionScene.hpp"
 #include "screens/onlineSettingsScene.hpp"
 #include "screens/platformScene.hpp"
 #include "ui/leaderBoard.hpp"
@@ -164,7 +163,7 @@ void RankingScene::goBack() {
 
 void RankingScene::goMain() {
   if (parentBack.empty()) {
-    context.app.scenes().gotoScene(LevelSelectionScene::NAME, {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
+    openLevelList(context);
     return;
   }
   engine::SceneChange change{engine::SceneEffect::FADE, FADE_MS, {}};

@@ -1,7 +1,8 @@
 // The CPU of a drawn frame of a level in play: levels 1-1 to 1-8 played with their designer's
 // solutions in a window of the offscreen video driver, at 320x480 and 640x960, with the window's
 // picture kept between frames and without (every frame drawn whole). The process's CPU
-// is counted, so a renderer's worker threads (llvmpipe's) count too. SDL picks the renderer
+// is counted, so a renderer's worker threads (llvmpipe's) count too; beside it, the time a frame
+// takes from start to end (what the worker threads shorten). SDL picks the renderer
 // (SDL_RENDER_DRIVER chooses another); the label names it and, for OpenGL, the GL renderer.
 #include "benchLevels.hpp"
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-double processCpuMs() {
+double clockMs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -52,6 +53,7 @@ void drawnFrame(benchmark::State& state) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const bench::ScratchFolder scratch("quorzel-bench-drawn");
   double cpuMs = 0;
+  double wallMs = 0;
   int frames = 0;
   std::string renderer;
   for (auto _ : state) {
@@ -59,24 +61,30 @@ void drawnFrame(benchmark::State& state) {
       auto options = bench::checkerOptions(scratch.fresh());
       options.app = {.headless = false, .windowWidth = static_cast<int>(state.range(0)),
                      .windowHeight = static_cast<int>(state.range(1)), .keepWindowPicture = state.range(2) != 0};
-      double launch = 0;
-      double last = 0;
+      double launch = 0, launchWall = 0;
+      double last = 0, lastWall = 0;
       Finish finish = nullptr;
       options.onPlayFrame = [&](game::Context&, int played) {
         if (played == 0) finish = finishOfCurrentContext();
         if (finish) finish();
-        last = processCpuMs();
+        last = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+        lastWall = clockMs(CLOCK_MONOTONIC);
         if (played > 0) return;
         launch = last;
+        launchWall = lastWall;
         if (renderer.empty()) renderer = rendererName();
       };
       const auto result = levelcheck::runLevel(levelId, options);
       if (!result.loaded) state.SkipWithError("a level did not load");
       cpuMs += last - launch;
+      wallMs += lastWall - launchWall;
       frames += result.frames;
     }
   }
-  if (frames > 0) state.counters["cpu_ms_per_frame"] = cpuMs / frames;
+  if (frames > 0) {
+    state.counters["cpu_ms_per_frame"] = cpuMs / frames;
+    state.counters["wall_ms_per_frame"] = wallMs / frames;
+  }
   state.SetLabel(renderer);
 }
 // The last argument keeps the window's picture between frames (1) or draws every frame whole (0).

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -73,6 +74,30 @@ TEST(frameCanvas, onlyTheBoundsOfChangedCallsAreDrawnAgain) {
   }
 }
 
+TEST(frameCanvas, aRegionIsDrawnFromTheLastCallThatCoversItWhole) {
+  const Bounds area = Bounds::ofRect(100, 100, 50, 50);
+  const Drawn background{1, WHOLE, true};
+  const Drawn panel{2, Bounds{99, 99, 151, 151}, true};
+  const Drawn panelShortOfAPoint{3, Bounds{99.5f, 99, 151, 151}, true};
+  const Drawn translucentPanel{4, Bounds{0, 0, 200, 200}, false};
+  const Drawn ball{5, Bounds::ofRect(110, 110, 10, 10)};
+  struct Case {
+    const char* what;
+    std::vector<Drawn> calls;
+    Bounds area;
+    std::optional<std::uint64_t> expected;
+  };
+  const Case cases[] = {
+      {"the last of two covers", {background, panel, ball}, area, 2},
+      {"a cover a point larger all round", {panel, ball}, area, 2},
+      {"a cover short of the point more", {background, panelShortOfAPoint, ball}, area, 1},
+      {"a call that lets the picture behind show", {translucentPanel, ball}, area, std::nullopt},
+      {"the whole picture, up to its edges", {ball, background, ball}, WHOLE, 1},
+      {"nothing drawn", {}, area, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::coveringCall(c.calls, c.area), c.expected) << c.what;
+}
+
 SDL_Surface* screenshot(engine::App& app, const testing_support::TempResources& resources, const char* name) {
   const auto file = resources.path() / name;
   return app.screenshot(file) ? IMG_Load(file.c_str()) : nullptr;
@@ -99,7 +124,13 @@ int differingPixels(SDL_Surface* a, SDL_Surface* b) {
 // A scene whose every part can change: a background picture, a ball that moves and turns, a
 // fading square, a clipped group, a picture masked by another, and a shape that goes and comes
 // back (the frames after it are drawn in parts again), and one that leaves past the bottom-right corner.
+// An opaque panel hides a square moving under it; a translucent copy of the panel over another
+// square, and a turned one by a square moving in its corner, hide nothing. (The first frame,
+// drawn whole, finds no picture covering everything and draws every call.)
 struct Scene {
+  engine::Rect* underPanel = nullptr;
+  engine::Rect* underTranslucentPanel = nullptr;
+  engine::Rect* byTurnedPanel = nullptr;
   engine::Image* ball = nullptr;
   engine::Rect* fading = nullptr;
   engine::Group* clipped = nullptr;
@@ -109,6 +140,20 @@ struct Scene {
 
   explicit Scene(engine::Stage& stage) {
     stage.emplace<engine::Image>("gfx/background.png", 320.f, 480.f).setPosition(160, 240);
+    underPanel = &stage.emplace<engine::Rect>(20.f, 20.f);
+    underPanel->fill = {0, 1, 1, 1};
+    underTranslucentPanel = &stage.emplace<engine::Rect>(10.f, 10.f);
+    underTranslucentPanel->fill = {0, 1, 1, 1};
+    byTurnedPanel = &stage.emplace<engine::Rect>(8.f, 8.f);
+    byTurnedPanel->fill = {1, 0, 1, 1};
+    stage.emplace<engine::Image>("gfx/panel.png", 120.f, 90.f).setPosition(200, 200);
+    auto& translucentPanel = stage.emplace<engine::Image>("gfx/panel.png", 60.f, 60.f);
+    translucentPanel.setPosition(270, 400);
+    translucentPanel.setAlpha(0.5f);
+    // Its bounds reach past its corners, where the square moves.
+    auto& turnedPanel = stage.emplace<engine::Image>("gfx/panel.png", 80.f, 80.f);
+    turnedPanel.setPosition(80, 200);
+    turnedPanel.setRotation(30);
     ball = &stage.emplace<engine::Image>("gfx/ball.png");
     fading = &stage.emplace<engine::Rect>(60.f, 60.f);
     fading->fill = {0, 0, 1, 1};
@@ -127,6 +172,9 @@ struct Scene {
 
   void atStep(int step) {
     const auto s = static_cast<float>(step);
+    underPanel->setPosition(180 + s * 2, 190 + s);
+    underTranslucentPanel->setPosition(265 + s * 0.5f, 400);
+    byTurnedPanel->setPosition(40 + s * 0.3f, 160);
     ball->setPosition(40 + s * 7.3f, 60 + s * 11.1f);
     ball->setRotation(s * 17);
     fading->setAlpha(1 - s * 0.04f);
@@ -158,6 +206,7 @@ TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
     testing_support::TempResources resources;
     resources.writePng("gfx/background.png", 32, 48, {{4, 4, 10, 10}, {20, 30, 6, 12}});
     resources.writePng("gfx/ball.png", 24, 24, {{0, 0, 12, 12}});
+    resources.writePng("gfx/panel.png", 12, 9, {{0, 0, 12, 9}});
     const engine::AppOptions window{.headless = false, .windowWidth = static_cast<int>(320 * pixelsPerPoint),
                                     .windowHeight = static_cast<int>(480 * pixelsPerPoint)};
     constexpr int STEPS = 20;

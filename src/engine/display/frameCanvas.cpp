@@ -67,6 +67,18 @@ std::vector<Bounds> changedRegions(const std::vector<Drawn>& before, const std::
   return regions;
 }
 
+std::optional<std::uint64_t> coveringCall(const std::vector<Drawn>& calls, const Bounds& area) {
+  // A point more all round: pixels whose clip was rounded outwards are covered too.
+  const Bounds needed = Bounds{area.xMin - 1, area.yMin - 1, area.xMax + 1, area.yMax + 1}.intersect(CONTENT);
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+    const Bounds& b = call->bounds;
+    if (call->covers && b.xMin <= needed.xMin && b.yMin <= needed.yMin && b.xMax >= needed.xMax && b.yMax >= needed.yMax) {
+      return call->signature;
+    }
+  }
+  return std::nullopt;
+}
+
 bool FrameCanvas::keepTarget() {
   if (!keeping) return false;
   SDL_Renderer* sdl = context.renderer();
@@ -114,10 +126,16 @@ void FrameCanvas::compose(const Stage& stage) {
     SDL_RenderGetScale(sdl, &sx, &sy);
     const float growX = std::ceil(2 / sx), growY = std::ceil(2 / sy);
     for (const Bounds& region : regions) {
-      const auto clip = context.pushClip(Bounds{region.xMin - growX, region.yMin - growY, region.xMax + growX, region.yMax + growY});
-      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(sdl, nullptr);
-      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+      const Bounds clipped{region.xMin - growX, region.yMin - growY, region.xMax + growX, region.yMax + growY};
+      const auto clip = context.pushClip(clipped);
+      // Under a picture that covers the region, neither the clear nor anything before it shows.
+      if (const auto cover = coveringCall(last, clipped)) {
+        context.drawFrom(*cover);
+      } else {
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+      }
       stage.draw(context, Transform{}, 1);
     }
     SDL_SetRenderTarget(sdl, nullptr);

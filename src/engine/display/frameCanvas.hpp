@@ -6,6 +6,8 @@
 
 #include "engine/display/renderContext.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -40,5 +42,9 @@ class FrameCanvas {
 // noted call by call; none when nothing changed. A pixel outside every changed call's bounds,
 // before and after, is covered by the same calls in the same order, so it is unchanged.
 std::vector<Bounds> changedRegions(const std::vector<Drawn>& before, const std::vector<Drawn>& now);
+
+// The signature of the last call that covers the whole area, if one does: drawn from there on,
+// the area's picture is the same.
+std::optional<std::uint64_t> coveringCall(const std::vector<Drawn>& calls, const Bounds& area);
 
 }  // namespace engine

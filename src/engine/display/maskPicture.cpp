@@ -75,12 +75,14 @@ void drawMasked(RenderContext& context, const std::string& picture,
                 const Transform& groupTransform, const std::function<void()>& drawContent) {
   const SDL_Surface* mask = context.maskPixels().get(picture);
   if (!mask || !groupTransform.isInvertible()) return;
+  const auto inLayer = context.enterLayer();
   if (context.isNoting()) {
     // The content's own calls are noted too: a change in them marks where the result changes.
     context.note(Signature().add('M').add(picture).add(groupTransform), groupTransform.mapBounds(centredOn0(mask->w, mask->h)));
     drawContent();
     return;
   }
+  if (context.isAwaitingCover()) return;
   SDL_Renderer* renderer = context.renderer();
   const auto [width, height] = context.contentPixels();
   const Point pixelsPerPoint{static_cast<float>(width) / CONTENT_WIDTH,

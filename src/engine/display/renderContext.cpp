@@ -63,6 +63,7 @@ std::pair<int, int> RenderContext::contentPixels() const {
 void RenderContext::startNoting() {
   noting = true;
   noted.clear();
+  awaited.reset();
 }
 
 std::vector<Drawn> RenderContext::stopNoting() {
@@ -70,19 +71,23 @@ std::vector<Drawn> RenderContext::stopNoting() {
   return std::move(noted);
 }
 
-void RenderContext::note(const Signature& signature, Bounds bounds) {
+void RenderContext::note(const Signature& signature, Bounds bounds, bool covers) {
   Signature clipped = signature;
   if (!clips.empty()) {
     clipped.add(clips.back());
     bounds = bounds.intersect(clips.back());
   }
-  if (!bounds.isEmpty()) noted.push_back({clipped.value(), bounds});
+  if (!bounds.isEmpty()) noted.push_back({clipped.value(), bounds, covers && clips.empty() && layers == 0});
 }
 
-bool RenderContext::skipDrawing(const Signature& signature, Bounds bounds) {
+bool RenderContext::skipDrawing(const Signature& signature, Bounds bounds, bool covers) {
   if (noting) {
-    note(signature, bounds);
+    note(signature, bounds, covers);
     return true;
+  }
+  if (awaited) {
+    if (layers > 0 || signature.value() != *awaited) return true;
+    awaited.reset();
   }
   return !clips.empty() && bounds.intersect(clips.back()).isEmpty();
 }
@@ -102,10 +107,14 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
   const SDL_Color color = toSdl(tint);
   Bounds bounds;
   for (const Point corner : corners) bounds.add(corner);
-  if (skipDrawing(Signature().add('T').add(texture.serial()).add(source).add(corners).add(color), bounds)) return;
   // Axis-aligned pictures (most of a level) take the blitter, much faster in software.
   const bool axisAligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
                            corners[2].y == corners[3].y && corners[3].x == corners[0].x;
+  const bool opaque = texture.isOpaque() && color.a == 255;
+  if (skipDrawing(Signature().add('T').add(texture.serial()).add(source).add(corners).add(color), bounds,
+                  axisAligned && opaque)) {
+    return;
+  }
   if (axisAligned) {
     const SDL_Rect src{source.x, source.y, source.w, source.h};
     const float left = std::min(corners[0].x, corners[1].x);
@@ -116,7 +125,7 @@ void RenderContext::drawTexture(const Texture& texture, SourceRect source,
                      (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl, &sx, &sy);
-    chooseDrawing(texture, !texture.isOpaque() || color.a < 255,
+    chooseDrawing(texture, !opaque,
                   coversWholePixels(dst.x * sx, dst.w * sx, source.w) &&
                       coversWholePixels(dst.y * sy, dst.h * sy, source.h));
     SDL_SetTextureColorMod(texture.handle(), color.r, color.g, color.b);

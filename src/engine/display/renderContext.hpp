@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +27,9 @@ struct SourceRect {
 struct Drawn {
   std::uint64_t signature = 0;
   Bounds bounds;
+  // Every pixel of the bounds is overwritten, whatever was there: an upright opaque picture at
+  // full opacity, neither clipped nor drawn into a layer.
+  bool covers = false;
 };
 
 // FNV-1a over the bytes of plain values.
@@ -88,7 +92,26 @@ class RenderContext {
   std::vector<Drawn> stopNoting();
   bool isNoting() const { return noting; }
   // Notes a call's bounds (content coordinates) as far as the clips let it show.
-  void note(const Signature& signature, Bounds bounds);
+  void note(const Signature& signature, Bounds bounds, bool covers = false);
+
+  // Calls are left out until the one with this signature: it covers what is drawn, so nothing
+  // drawn before it would show.
+  void drawFrom(std::uint64_t coveringSignature) { awaited = coveringSignature; }
+  bool isAwaitingCover() const { return awaited.has_value(); }
+
+  class LayerScope {
+   public:
+    explicit LayerScope(RenderContext& context) : owner(context) { ++owner.layers; }
+    ~LayerScope() { --owner.layers; }
+    LayerScope(const LayerScope&) = delete;
+    LayerScope& operator=(const LayerScope&) = delete;
+
+   private:
+    RenderContext& owner;
+  };
+  // What is drawn while the scope lives goes into a layer composed afterwards, not straight
+  // onto the picture: it covers nothing there.
+  [[nodiscard]] LayerScope enterLayer() { return LayerScope(*this); }
 
  private:
   SDL_Renderer* sdl;
@@ -97,9 +120,12 @@ class RenderContext {
   std::vector<Bounds> clips;
   bool noting = false;
   std::vector<Drawn> noted;
+  std::optional<std::uint64_t> awaited;
+  int layers = 0;
 
-  // True when the call may be left out: noted instead, or wholly outside the clip.
-  bool skipDrawing(const Signature& signature, Bounds bounds);
+  // True when the call may be left out: noted instead, hidden by a later call, or wholly outside
+  // the clip.
+  bool skipDrawing(const Signature& signature, Bounds bounds, bool covers = false);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/app/window.hpp"
 
 #include "engine/app/app.hpp"
+#include "engine/app/rasteriserThreads.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
 
@@ -44,6 +45,7 @@ Window::Window(const AppOptions& options) {
     width = options.windowWidth;
     height = options.windowHeight;
   }
+  limitRasteriserThreads(width, height);
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());

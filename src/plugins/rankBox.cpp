@@ -12,7 +12,12 @@ namespace {
 
 constexpr float BOX_WIDTH = 172;
 constexpr float BOX_HEIGHT = 56;
-constexpr float MARGIN = 8;
+// The end-of-level dialog's free band, between its score (down to y 288) and its buttons (from
+// y 384): there the box hides nothing the player reads or taps.
+constexpr float BOX_Y = 336;
+constexpr float PLACE_X = 18;
+// Between the trophy and the box's right edge, centred on PLACE_X: a longer name is shrunk.
+constexpr float PLACE_ROOM = 120;
 
 }  // namespace
 
@@ -39,12 +44,13 @@ void RankBox::show(const BestRank& best) {
   group.emplace<engine::Image>("gfx/ranking_box.png", BOX_WIDTH, BOX_HEIGHT);
   auto& place = group.emplace<engine::Text>(best.placeName, "DIN-Black", 13);
   place.setColor(engine::Color::rgb255(53, 53, 53));
-  place.setPosition(18, -8);
+  place.setPosition(PLACE_X, -8);
+  if (place.width() > PLACE_ROOM) place.setScale(PLACE_ROOM / place.width(), PLACE_ROOM / place.width());
   auto& rank = group.emplace<engine::Text>(std::to_string(best.rank), "DIN-Black", 13);
   rank.setColor(engine::Color::rgb255(51, 151, 1));
   rank.setAnchor(1, 0.5f);
   rank.setPosition(64, 8);
-  group.setPosition(engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT - BOX_HEIGHT / 2 - MARGIN);
+  group.setPosition(engine::CONTENT_WIDTH / 2, BOX_Y);
   box = group;
   shown = best;
 }

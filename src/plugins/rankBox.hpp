@@ -41,6 +41,8 @@ class RankBox {
   bool isShown() const { return static_cast<bool>(box); }
   // The rank on show; nothing while hidden.
   std::optional<BestRank> shownRank() const { return isShown() ? std::optional(shown) : std::nullopt; }
+  // The box on the stage's top level; nothing while hidden.
+  const engine::Group* view() const { return box.get(); }
 
  private:
   engine::App& app;

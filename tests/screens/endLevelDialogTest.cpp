@@ -1,5 +1,7 @@
 #include "screens/endLevelDialog.hpp"
 
+#include "engine/display/stage.hpp"
+#include "plugins/rankBox.hpp"
 #include "support/logCapture.hpp"
 #include "support/playFixture.hpp"
 #include "support/tempFolder.hpp"
@@ -337,6 +339,49 @@ TEST_F(endLevelDialog, withoutTheServiceTheRowsStayPending) {
   runToEnd();
   EXPECT_TRUE(context.databaseHelper.getScoresToSync().contains("1-5"));
   EXPECT_EQ(onScreen(), "highscore.png");
+}
+
+bool overlap(const engine::Bounds& a, const engine::Bounds& b) {
+  const engine::Bounds common = a.intersect(b);
+  return common.xMax > common.xMin && common.yMax > common.yMin;
+}
+
+// The rank box shows over the finished dialog: whatever the place's name, it covers none of the
+// buttons, stars, end picture or score, and stays inside the content area.
+TEST_F(endLevelDialog, theRankBoxCoversNothingTheDialogShowsOrOffers) {
+  open(infos(timeOnly(30000), std::nullopt, 3));
+  runToEnd();
+  const engine::Group& group = *dialog.displayGroup();
+  std::vector<engine::Bounds> shown;
+  std::size_t buttons = 0;
+  for (std::size_t i = 0; i < group.numChildren(); ++i) {
+    const engine::DisplayObject& part = group.child(i);
+    const engine::Bounds bounds = part.contentBounds();
+    const bool wholeArea = bounds.width() >= engine::CONTENT_WIDTH && bounds.height() >= engine::CONTENT_HEIGHT;
+    if (wholeArea || !part.isVisible()) continue;  // the background and the touch router
+    shown.push_back(bounds);
+    const auto* image = dynamic_cast<const engine::Image*>(&part);
+    if (image && (image->picture().starts_with("gfx/bt_") || image->picture().find("bt_share") != std::string::npos)) {
+      ++buttons;
+    }
+  }
+  ASSERT_EQ(buttons, 4u);
+  ASSERT_GE(shown.size(), 4u + 3u + 2u) << "the buttons, the stars, the end picture and the score";
+
+  game::RankBox box(app);
+  for (const char* place : {"worldwide", "Saint-Martin-de-la-Grande-Riviere-sur-le-Plateau-du-Nord"}) {
+    box.show({7, place});
+    ASSERT_NE(box.view(), nullptr);
+    const engine::Bounds area = box.view()->contentBounds();
+    EXPECT_GE(area.xMin, 0) << place;
+    EXPECT_GE(area.yMin, 0) << place;
+    EXPECT_LE(area.xMax, engine::CONTENT_WIDTH) << place;
+    EXPECT_LE(area.yMax, engine::CONTENT_HEIGHT) << place;
+    for (const engine::Bounds& part : shown) {
+      EXPECT_FALSE(overlap(area, part)) << place << ": the box covers " << part.xMin << "," << part.yMin << " to "
+                                        << part.xMax << "," << part.yMax;
+    }
+  }
 }
 
 TEST_F(endLevelDialog, closingTwiceOrWithoutABackgroundIsHarmless) {

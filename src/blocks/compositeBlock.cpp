@@ -18,6 +18,12 @@ CompositeBlock::CompositeBlock(Context& context, const nlohmann::json& conf, eng
   attach(shown);
   configuration = &conf;
   composite = std::make_unique<Block>(context, conf, &shown, ConstructionFlags{.noBody = true, .noPosition = true});
+  // The start angle turns the whole block, its children and body with it; the main block built
+  // from the same configuration would otherwise turn alone inside the group.
+  if (const auto* angle = json::find(conf, "angle"); angle && angle->is_number()) {
+    if (auto* mainView = composite->view()) mainView->setRotation(0);
+    shown.setRotation(angle->get<float>());
+  }
   if (const auto* x = json::find(conf, "x"); x && x->is_number()) shown.setX(x->get<float>());
   if (const auto* y = json::find(conf, "y"); y && y->is_number()) shown.setY(y->get<float>());
   if (const auto* list = json::find(conf, "childs"); list && list->is_array()) {

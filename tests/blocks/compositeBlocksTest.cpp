@@ -5,6 +5,8 @@
 
 #include "kindFixture.hpp"
 
+#include <algorithm>
+
 namespace {
 
 using nlohmann::json;
@@ -80,6 +82,31 @@ TEST_F(compositeBlocks, rotatingBlockTurnsByItsHitsForGood) {
   dispatch("endPlay");
   EXPECT_FLOAT_EQ(rotating.view()->rotation(), 135);
   EXPECT_EQ(rotating.objectType, "RotateBlock");
+}
+
+// As every configured object, a composite starts turned by its configuration's angle: the body
+// and the children turn with the main block, which is not turned again inside the group.
+TEST_F(compositeBlocks, theConfigurationsAngleTurnsTheWholeBlock) {
+  listen({"onBallDie", "playSound"});
+  context.physics.setGravity({0, 40});
+  json conf = spikedSquare();
+  conf["angle"] = 90;  // the spikes left and right, the square's faces above and below
+  auto& spiked = build<game::DeathBlock>(conf);
+  spiked.view()->setPosition(100, 300);
+  EXPECT_FLOAT_EQ(spiked.view()->rotation(), 90);
+  ASSERT_NE(spiked.mainBlock(), nullptr);
+  EXPECT_FLOAT_EQ(spiked.mainBlock()->view()->rotation(), 0);
+  auto& side = ball(30, 300);
+  side.body().setLinearVelocity({300, 0});
+  for (int i = 0; i < 30 && heard.empty(); ++i) app.advance();
+  EXPECT_EQ(heardNames(), std::vector<std::string>{"onBallDie"}) << "spikes on the left";
+
+  heard.clear();
+  ball(100, 200);
+  for (int i = 0; i < 60; ++i) app.advance();
+  const auto names = heardNames();
+  EXPECT_FALSE(names.empty());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onBallDie"), 0) << "no spikes on top";
 }
 
 class buttons : public kindTest::KindFixture {

@@ -118,6 +118,51 @@ TEST_F(gamecontrollerDeaths, aHazardKillsWithoutCountingTowardTheOffer) {
   EXPECT_EQ(controller.help(), nullptr);
 }
 
+// A ball dropped on a spiked block dies there whether the level has orbs to pick or none. With
+// none, every orb counts as picked from the start: no death line watches, and a second ball
+// that falls into a hole wins the level although the first died on the spikes.
+TEST_F(gamecontrollerDeaths, spikesKillTheBallWhateverTheOrbCount) {
+  const auto element = [](std::initializer_list<int> shape) {
+    return nlohmann::json{{"bounce", 0}, {"friction", 1}, {"shape", shape}};
+  };
+  const nlohmann::json spiked = {
+      {"logicFile", "blocks.deathBlock"}, {"spriteSheetName", "sprites.spikes"}, {"idleAnimationName", "spikes"},
+      {"width", 38}, {"height", 38}, {"draggable", false},
+      {"physicsOptions",
+       {element({-18, -18, 18, -18, 18, 19, -18, 19}), element({-18, -18, -18, -20, 18, -20, 18, -18}),
+        element({-18, 18, 18, 18, 18, 20, -18, 20})}},
+      {"childs",
+       {{{"spriteSheetName", "sprites.spikes"}, {"angle", -90}, {"position", "top"}, {"idleAnimationName", "spikes"}},
+        {{"spriteSheetName", "sprites.spikes"}, {"angle", 90}, {"position", "bottom"}, {"idleAnimationName", "spikes"}}}}};
+  struct Case {
+    int orbs;
+    bool secondBall;  // one falling straight into the right-hand hole
+    bool won;
+  };
+  for (const Case c : {Case{1, false, false}, Case{0, false, false}, Case{1, true, false}, Case{0, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.orbs << " orbs, second ball " << c.secondBall);
+    nlohmann::json spikes = readLevel("1-1");
+    spikes["nbPickable"] = c.orbs;
+    spikes["tileConfig"] = nlohmann::json::array({spiked});
+    for (auto& row : spikes["tileMap"]) {
+      for (auto& cell : row) cell = 0;
+    }
+    spikes["tileMap"][8][4] = 1;  // centred at (144, 272)
+    writeLevel(1, "1-4", spikes);
+    openLevel("1-4");
+    launchAndRelease();
+    if (c.secondBall) addSecondBall(260, 100);
+    moveBall(144, 235);
+    forget();
+    ASSERT_TRUE(advanceUntil([this] { return ball().isDying(); }, 60));
+    EXPECT_LT(ball().view()->y(), 260) << "it dies on the spikes, not further down";
+    ASSERT_TRUE(advanceUntil([this] { return heard("endPlay") || controller.isDialogShown(); }, 240));
+    EXPECT_EQ(controller.isDialogShown(), c.won);
+    EXPECT_EQ(heard("endPlay"), !c.won);
+    leaveLevel();
+  }
+}
+
 TEST_F(gamecontrollerDeaths, twoBallsOneLostPlaysOnUntilTheOtherIsLost) {
   openLevel("1-1");
   launchAndRelease();

@@ -255,9 +255,10 @@ void playControls(std::vector<Picture>& out) {
   });
   add(out, "gfx/block_fixed.png", 46, 46, [](cairo_t* cr, double w, double h) { drawSquareBlock(cr, w / 2, h / 2, 44, colors::STONE); });
   add(out, "gfx/triangle_fixed.png", 42, 47, [](cairo_t* cr, double w, double h) { drawTriangleBlock(cr, w / 2, h / 2, w, h, colors::STONE); });
+  // The spiked block's square alone, where its body's square is: its two child sprites are its
+  // rows of spikes.
   add(out, "gfx/spikes_square.png", 46, 46, [](cairo_t* cr, double w, double h) {
-    drawSquareBlock(cr, w / 2, h / 2 + 5, 36, colors::STONE);
-    for (int i = 0; i < 4; ++i) drawSpike(cr, 5 + i * 9, 0, 9, 12, 0);
+    drawSquareBlock(cr, w / 2, h / 2, 36, colors::STONE);
   });
   add(out, "gfx/bomb.png", 46, 46, [](cairo_t* cr, double w, double h) { drawBomb(cr, w / 2, h / 2 - 2, 20); });
 }

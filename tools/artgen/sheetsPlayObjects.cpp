@@ -227,16 +227,25 @@ void blockSheets(std::vector<SheetDef>& out) {
 
 void hazardSheets(std::vector<SheetDef>& out) {
   // "spikes_square": the spiked block the oldest levels name as this sheet's idle set.
+  // "spikes" is a block face's row of spikes standing on the frame's left edge and pointing
+  // right: the blocks and the cage turn it a quarter to lay it along their top or bottom.
   out.push_back({"sprites.spikes", 500,
                  {setRow("spikes", 1, 60, REPEATS, 18, 40,
                          [](cairo_t* cr, const Frame& f) {
-                           const double shine = f.index < 12 ? std::sin(f.index / 12.0 * PI) : 0;
-                           drawSpike(cr, 0, 0, f.w, f.h, shine);
+                           cairo_save(cr);
+                           cairo_translate(cr, f.w, 0);
+                           cairo_rotate(cr, PI / 2);
+                           // a glint runs along the row at the start of each loop
+                           for (int i = 0; i < 4; ++i) {
+                             const int k = f.index - 3 * i;
+                             const double shine = k >= 0 && k < 6 ? std::sin(k / 6.0 * PI) : 0;
+                             drawSpike(cr, i * 10, f.w - 11, 10, 12, shine);
+                           }
+                           cairo_restore(cr);
                          }),
                   setRow("spikes_square", 61, 1, REPEATS, 38, 38, [](cairo_t* cr, const Frame& f) {
+                    // the square alone: the tile's two children are its rows of spikes
                     drawSquareBlock(cr, f.cx(), f.cy(), 36, colors::STONE);
-                    drawSpike(cr, f.cx() - 9, 0, 18, 8, 0);
-                    drawSpike(cr, f.cx() - 9, f.h - 8, 18, 8, 0);
                   }),
                   // The block that turns when hit: ice blue, with a turning arrow on its face.
                   setRow("spikes_rotating", 62, 1, REPEATS, 38, 38, [](cairo_t* cr, const Frame& f) {

@@ -237,4 +237,40 @@ TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
   }
 }
 
+// The kept picture reaches the window by a copy of its own: upright, and inside the letterbox
+// bars whichever way they lie.
+TEST(frameCanvasOnOpenGL, theKeptPictureReachesTheWindowUprightBetweenItsBars) {
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
+  struct Case {
+    int width, height;
+  };
+  for (const Case window : {Case{400, 480}, Case{320, 600}, Case{640, 960}}) {
+    SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+    testing_support::TempResources resources;
+    // Red in the top-left corner: content points 0 to 40 across and 0 to 60 down.
+    resources.writePng("gfx/corner.png", 32, 48, {{0, 0, 4, 6}});
+    engine::App app({.headless = false, .windowWidth = window.width, .windowHeight = window.height});
+    ASSERT_EQ(openGlRenderer(), "opengl");
+    app.stage().emplace<engine::Image>("gfx/corner.png", 320.f, 480.f).setPosition(160, 240);
+    app.advance();
+    SDL_Surface* shot = screenshot(app, resources, "shot.png");
+    ASSERT_NE(shot, nullptr);
+    const float scale = static_cast<float>(shot->w) / engine::CONTENT_WIDTH;
+    const auto red = [&](float x, float y) {
+      const auto* row = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(y * scale) * shot->pitch;
+      const Uint8* pixel = row + static_cast<int>(x * scale) * shot->format->BytesPerPixel;
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(*reinterpret_cast<const Uint32*>(pixel), shot->format, &r, &g, &b);
+      return r > 200 && g < 50 && b < 50;
+    };
+    EXPECT_TRUE(red(2, 2));
+    EXPECT_TRUE(red(38, 58));
+    EXPECT_FALSE(red(42, 2));
+    EXPECT_FALSE(red(2, 62));
+    EXPECT_FALSE(red(2, 478));
+    SDL_FreeSurface(shot);
+  }
+}
+
 }  // namespace

@@ -98,6 +98,7 @@ bool FrameCanvas::keepTarget() {
   }
   SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+  windowCopy.prepare(sdl, target.get());
   return true;
 }
 
@@ -144,6 +145,15 @@ void FrameCanvas::compose(const Stage& stage) {
   int windowWidth = 0, windowHeight = 0;
   SDL_GetRendererOutputSize(sdl, &windowWidth, &windowHeight);
   if (windowWidth != width || windowHeight != height) SDL_RenderClear(sdl);
+  if (windowCopy.isReady()) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(sdl, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl, &sx, &sy);
+    windowCopy.copy(static_cast<int>(std::lround(static_cast<float>(viewport.x) * sx)),
+                    static_cast<int>(std::lround(static_cast<float>(viewport.y) * sy)), width, height);
+    return;
+  }
   const SDL_FRect content{0, 0, CONTENT_WIDTH, CONTENT_HEIGHT};
   SDL_RenderCopyF(sdl, target.get(), nullptr, &content);
 }

@@ -4,6 +4,7 @@
 // window once. Drawing is what costs on a software renderer, and in play little moves.
 #pragma once
 
+#include "engine/display/glWindowCopy.hpp"
 #include "engine/display/renderContext.hpp"
 
 #include <cstdint>
@@ -21,8 +22,8 @@ class FrameCanvas {
 
   // Brings the kept picture up to date with the stage and copies it to the window's back buffer.
   void compose(const Stage& stage);
-  // The next frame is drawn whole: the kept picture was lost.
-  void invalidate() { whole = true; }
+  // The next frame is drawn whole, into a new texture: the kept picture was lost.
+  void invalidate() { width = height = 0; }
 
  private:
   // False when no texture can be kept (or the renderer is the software one): the frame is then
@@ -32,6 +33,7 @@ class FrameCanvas {
   RenderContext& context;
   bool keeping;
   OwnedTexture target;
+  GlWindowCopy windowCopy;
   int width = 0;
   int height = 0;
   bool whole = true;

@@ -195,11 +195,17 @@ std::string openGlRenderer() {
   return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
 }
 
-// The software renderer of the other tests draws every frame whole; the build runs this one
+// The software renderer of the other tests draws every frame whole; the build runs these
 // again on OpenGL (see CMakeLists.txt), where the picture is kept.
-TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
-  const char* driver = std::getenv("SDL_RENDER_DRIVER");
-  if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
+class frameCanvasOnOpenGL : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
+  }
+};
+
+TEST_F(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
   // 1.5 puts the edges of whole points between pixels.
   for (const float pixelsPerPoint : {1.f, 1.5f, 2.f}) {
     SCOPED_TRACE(pixelsPerPoint);
@@ -237,11 +243,61 @@ TEST(frameCanvasOnOpenGL, theKeptPictureAfterManyFramesEqualsOneDrawnWhole) {
   }
 }
 
+// The colour of a pixel of a screenshot, given in content points.
+SDL_Color colourAt(SDL_Surface* shot, engine::Point content, float pixelsPerPoint) {
+  const int x = static_cast<int>(content.x * pixelsPerPoint), y = static_cast<int>(content.y * pixelsPerPoint);
+  Uint32 value = 0;
+  std::memcpy(&value, static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+              shot->format->BytesPerPixel);
+  SDL_Color c{};
+  SDL_GetRGB(value, shot->format, &c.r, &c.g, &c.b);
+  return c;
+}
+
+// A masked group draws into a layer and back onto what the frame is drawn on: the kept picture,
+// or the window itself when the picture is not kept. Both must show the same.
+TEST_F(frameCanvasOnOpenGL, aMaskedGroupDrawnStraightToTheWindowEqualsTheKeptPicture) {
+  for (const float pixelsPerPoint : {1.f, 1.5f, 2.f}) {
+    SCOPED_TRACE(pixelsPerPoint);
+    testing_support::TempResources resources;
+    // Red, of brightness 0.3, over the top-left quarter; transparent black elsewhere.
+    resources.writePng("gfx/mask.png", 24, 24, {{0, 0, 12, 12}});
+    SDL_Surface* shots[2] = {};
+    for (const bool keeping : {true, false}) {
+      engine::App app({.headless = false, .windowWidth = static_cast<int>(320 * pixelsPerPoint),
+                       .windowHeight = static_cast<int>(480 * pixelsPerPoint), .keepWindowPicture = keeping});
+      ASSERT_EQ(openGlRenderer(), "opengl");
+      auto& background = app.stage().emplace<engine::Rect>(320.f, 480.f);
+      background.setPosition(160, 240);
+      background.fill = {0, 0, 1, 1};
+      // Upright on half points, so that its edges fall between pixels at 1.5; and turned.
+      for (const float rotation : {0.f, 30.f}) {
+        auto& masked = app.stage().emplace<engine::Group>();
+        masked.setPosition(rotation == 0 ? 100.5f : 220, rotation == 0 ? 150.5f : 320);
+        masked.setRotation(rotation);
+        masked.setMaskPicture("gfx/mask.png");
+        masked.emplace<engine::Rect>(300.f, 300.f).fill = {1, 1, 0, 1};
+      }
+      app.advance();
+      shots[keeping ? 0 : 1] = screenshot(app, resources, keeping ? "kept.png" : "straight.png");
+      ASSERT_NE(shots[keeping ? 0 : 1], nullptr);
+    }
+    ASSERT_EQ(shots[0]->w, shots[1]->w);
+    EXPECT_EQ(differingPixels(shots[0], shots[1]), 0);
+    // Under the mask's red quarter: 0.3 of the yellow over the blue.
+    for (SDL_Surface* shot : shots) {
+      const SDL_Color c = colourAt(shot, {94, 144}, pixelsPerPoint);
+      EXPECT_NEAR(c.r, 76, 3);
+      EXPECT_NEAR(c.g, 76, 3);
+      EXPECT_NEAR(c.b, 179, 3);
+      SDL_FreeSurface(shot);
+    }
+  }
+}
+
 // The kept picture reaches the window by a copy of its own: upright, and inside the letterbox
 // bars whichever way they lie.
-TEST(frameCanvasOnOpenGL, theKeptPictureReachesTheWindowUprightBetweenItsBars) {
-  const char* driver = std::getenv("SDL_RENDER_DRIVER");
-  if (!driver || std::string_view(driver) != "opengl") GTEST_SKIP() << "runs on OpenGL in its own test entry";
+TEST_F(frameCanvasOnOpenGL, theKeptPictureReachesTheWindowUprightBetweenItsBars) {
   struct Case {
     int width, height;
   };
@@ -256,13 +312,10 @@ TEST(frameCanvasOnOpenGL, theKeptPictureReachesTheWindowUprightBetweenItsBars) {
     app.advance();
     SDL_Surface* shot = screenshot(app, resources, "shot.png");
     ASSERT_NE(shot, nullptr);
-    const float scale = static_cast<float>(shot->w) / engine::CONTENT_WIDTH;
+    const float pixelsPerPoint = static_cast<float>(shot->w) / engine::CONTENT_WIDTH;
     const auto red = [&](float x, float y) {
-      const auto* row = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(y * scale) * shot->pitch;
-      const Uint8* pixel = row + static_cast<int>(x * scale) * shot->format->BytesPerPixel;
-      Uint8 r = 0, g = 0, b = 0;
-      SDL_GetRGB(*reinterpret_cast<const Uint32*>(pixel), shot->format, &r, &g, &b);
-      return r > 200 && g < 50 && b < 50;
+      const SDL_Color c = colourAt(shot, {x, y}, pixelsPerPoint);
+      return c.r > 200 && c.g < 50 && c.b < 50;
     };
     EXPECT_TRUE(red(2, 2));
     EXPECT_TRUE(red(38, 58));

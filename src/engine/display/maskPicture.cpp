@@ -119,6 +119,9 @@ void drawMasked(RenderContext& context, const std::string& picture,
   if (previous) {
     SDL_RenderSetLogicalSize(renderer, static_cast<int>(CONTENT_WIDTH), static_cast<int>(CONTENT_HEIGHT));
   }
+  // SDL sends no clip equal to the last one it sent, and OpenGL places a clip by the target it
+  // was sent for: the layer's, upside down on the window. Cleared first, it is sent again.
+  SDL_RenderSetClipRect(renderer, nullptr);
   context.applyClip();
   if (!read) {
     log::warn("mask picture '{}': {}", picture, SDL_GetError());

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int RANK_BOX_MODE = 2;
 constexpr std::string_view WEB_VIEW_ID = "webview";
+constexpr std::string_view RANK_BOX_ID = "rankbox";
 
 // Every byte but the unreserved ones as %XX, so the link is one query value of the share page.
 std::string percentEncoded(std::string_view text) {
@@ -62,7 +63,11 @@ void NativeHelper::showWebView(std::string_view url, float, float, float width, 
   openPage(url);
 }
 
-void NativeHelper::showPreviousWebview(std::string_view) { noNativeTools(); }
+void NativeHelper::showPreviousWebview(std::string_view viewId) {
+  // The desktop's rank box is the score plug-in's own view, not a web view.
+  if (viewId == RANK_BOX_ID && libraries.scoreflex->showRankboxAgain() != PLUGIN_ABSENT) return;
+  noNativeTools();
+}
 void NativeHelper::hideWebView(std::optional<std::string_view>) { noNativeTools(); }
 void NativeHelper::clearHistory(std::string_view) { noNativeTools(); }
 void NativeHelper::cleanCookies() { noNativeTools(); }

@@ -1,7 +1,8 @@
 // The wrapper of the phone's native tools (web views, cookies, device id) and of two plug-in
 // calls (the rank box, the store's rating page). The desktop has no native tools: a web view's
-// page opens in the user's browser, the other operations print their message and do nothing,
-// and the device id is the installation's.
+// page opens in the user's browser, the rank box's view comes back as the score plug-in's own
+// box, the other operations print their message and do nothing, and the device id is the
+// installation's.
 // Sharing opens the configured share page for the game's link in the user's browser.
 #pragma once
 

@@ -101,12 +101,17 @@ int DesktopScoreService::view(std::string_view path, const nlohmann::json* param
 int DesktopScoreService::afterLevel(std::string_view leaderboardId, int, double) {
   if (!rankBox) return PLUGIN_ABSENT;
   hideRankbox();
+  lastRankbox = LastRankbox{std::string(leaderboardId)};
+  askRanksAfterPosts(lastRankbox->leaderboardId);
+  return PLUGIN_DONE;
+}
+
+void DesktopScoreService::askRanksAfterPosts(const std::string& leaderboardId) {
   // The level's score post leaves just before: ranks asked while it is on its way would come
   // without it. They wait for it, and go anyway when it could not be delivered.
-  queue.whenSettled([this, self = ownerId(), ask = rankAsks, board = std::string(leaderboardId)] {
+  queue.whenSettled([this, self = ownerId(), ask = rankAsks, board = leaderboardId] {
     if (engine::Owner::isAlive(self) && ask == rankAsks) askRanks(board);
   });
-  return PLUGIN_DONE;
 }
 
 void DesktopScoreService::askRanks(const std::string& leaderboardId) {
@@ -116,6 +121,7 @@ void DesktopScoreService::askRanks(const std::string& leaderboardId) {
       "/scores/" + net::percentEncode(leaderboardId) + "/ranks", engine::http::Method::GET, params,
       [this](const std::optional<nlohmann::json>& answer) {
         rankRequest.reset();
+        if (answer && lastRankbox) lastRankbox->answered = true;
         const auto ranks = answer ? answer->find("ranks") : nlohmann::json::const_iterator();
         if (!answer || ranks == answer->end()) return;
         const auto places = ranks->find("geo");
@@ -124,6 +130,7 @@ void DesktopScoreService::askRanks(const std::string& leaderboardId) {
           return;
         }
         if (const auto best = getBestScore(*ranks)) {
+          if (lastRankbox) lastRankbox->best = best;
           rankBox->show(*best);
         } else {
           engine::log::warn("score service: a ranks answer without places; no rank box");
@@ -138,6 +145,26 @@ int DesktopScoreService::hideRankbox() {
   rankRequest.reset();
   rankBox->hide();
   return PLUGIN_DONE;
+}
+
+int DesktopScoreService::showRankboxAgain() {
+  if (!rankBox) return PLUGIN_ABSENT;
+  if (!lastRankbox) {
+    engine::log::info("score service: no rank box to show again");
+    return PLUGIN_DONE;
+  }
+  hideRankbox();
+  if (!lastRankbox->answered) {
+    askRanksAfterPosts(lastRankbox->leaderboardId);
+  } else if (lastRankbox->best) {
+    rankBox->show(*lastRankbox->best);
+  }
+  return PLUGIN_DONE;
+}
+
+int DesktopScoreService::closeRankbox() {
+  lastRankbox.reset();
+  return hideRankbox();
 }
 
 void DesktopScoreService::reachabilityChanged(bool now) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/owner.hpp"
 #include "plugins/nativeLibraries.hpp"
+#include "plugins/rankBox.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,6 @@ namespace game {
 
 class ScoreClient;
 class ScorePostQueue;
-class RankBox;
 
 // Opens a page in the user's browser; false when it could not.
 using PageOpener = std::function<bool(const std::string& url)>;
@@ -41,14 +41,26 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   // Asks the level's ranks, once the posts queued so far have landed, and shows the best one in
   // the rank box.
   int afterLevel(std::string_view leaderboardId, int mode, double score) override;
+  // Hides the box and ends its ask; the box can be shown again.
   int hideRankbox() override;
+  // The last box since afterLevel, with the answer it had; without one yet, asked again.
+  int showRankboxAgain() override;
+  int closeRankbox() override;
 
   // Reachability of the service's host: raises "scoreflexConnectivityChanged" on each change
   // and sends the queued posts once the service is back.
   void reachabilityChanged(bool reachable);
 
  private:
+  void askRanksAfterPosts(const std::string& leaderboardId);
   void askRanks(const std::string& leaderboardId);
+
+  // The rank box of the level that ended last, kept across a hide.
+  struct LastRankbox {
+    std::string leaderboardId;
+    bool answered = false;
+    std::optional<BestRank> best;  // once answered: the box shown, nothing when it had no rank
+  };
 
   ScoreClient& client;
   ScorePostQueue& queue;
@@ -58,6 +70,7 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   RankBox* rankBox;
   std::optional<std::uint64_t> rankRequest;
   std::uint64_t rankAsks = 0;  // counts the asks and hides: a wait that was overtaken asks nothing
+  std::optional<LastRankbox> lastRankbox;
 };
 
 // A parameter record as request parameters: texts as they are, flags as "true"/"false",

@@ -12,6 +12,8 @@ int ScoreServicePlugin::api(std::string_view, std::string_view, const nlohmann::
 int ScoreServicePlugin::view(std::string_view, const nlohmann::json*) { return PLUGIN_ABSENT; }
 int ScoreServicePlugin::afterLevel(std::string_view, int, double) { return PLUGIN_ABSENT; }
 int ScoreServicePlugin::hideRankbox() { return PLUGIN_ABSENT; }
+int ScoreServicePlugin::showRankboxAgain() { return PLUGIN_ABSENT; }
+int ScoreServicePlugin::closeRankbox() { return hideRankbox(); }
 
 int SharingPlugin::share(std::string_view, std::string_view, std::string_view, std::string_view) {
   return PLUGIN_ABSENT;

@@ -30,6 +30,10 @@ class ScoreServicePlugin {
   // The rank box over the end-of-level dialog.
   virtual int afterLevel(std::string_view leaderboardId, int mode, double score);
   virtual int hideRankbox();
+  // The last rank box again, after a hide: the phone shows its "rankbox" web view again.
+  virtual int showRankboxAgain();
+  // Hidden for good: nothing to show again until the next level's rank box.
+  virtual int closeRankbox();
 };
 
 class SharingPlugin {

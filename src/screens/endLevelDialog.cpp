@@ -496,7 +496,7 @@ void EndLevelDialog::close() {
   context.googleAPIHelper.hideAd();
   if (auto* shown = group.get()) shown->setVisible(false);
   freeDisplay();
-  context.nativeLibraries.scoreflex->hideRankbox();
+  context.nativeLibraries.scoreflex->closeRankbox();
 }
 
 }  // namespace game

@@ -318,6 +318,16 @@ namespace {
 // the post, or a first score on the board would find no rank.
 class RankAfterPostTest : public DesktopScoreServiceTest {
  protected:
+  // The level's post is slow: the box is hidden before its ranks could be asked.
+  void hiddenWhileItsPostIsOnItsWay(const std::string& leaderboardId, int score) {
+    service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
+    postScore(leaderboardId, score);
+    withBox.afterLevel(leaderboardId, 2, score);
+    withBox.hideRankbox();
+    ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
+    runUntil([] { return false; }, 3);
+  }
+
   game::RankBox box{app};
   game::DesktopScoreService withBox{*client, *queue, app.runtime(), [](const std::string&) { return true; }, &box};
 };
@@ -334,12 +344,7 @@ TEST_F(RankAfterPostTest, aFirstScoreOnALevelShowsItsRankOnceThePostLanded) {
   // the post, which the service may note before this thread looks.
   withBox.hideRankbox();
   const auto asked = service.requestLines().size();
-  service.failNext(Fault::SLOW, 1, "/scores/bulk/json");
-  postScore("global.1.8", 900);
-  withBox.afterLevel("global.1.8", 2, 900);
-  withBox.hideRankbox();
-  ASSERT_TRUE(runUntil([&] { return queue->size() == 0; }));
-  runUntil([] { return false; }, 3);
+  hiddenWhileItsPostIsOnItsWay("global.1.8", 900);
   EXPECT_FALSE(box.isShown());
   EXPECT_EQ(service.requestLines().size(), asked + 1) << "the post alone";
 }
@@ -354,6 +359,80 @@ TEST_F(RankAfterPostTest, aPostThatCannotBeDeliveredLetsTheRanksGoAnyway) {
   ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
   EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
   EXPECT_EQ(queue->size(), 1u) << "the post waits for its retry";
+}
+
+}  // namespace
+
+namespace {
+
+// A rank box hidden for the share screen comes back as it was when the screen is left.
+using RankBoxAgainTest = RankAfterPostTest;
+
+TEST_F(RankBoxAgainTest, aHiddenBoxComesBackWithTheAnswerItHadWithoutAskingAgain) {
+  bool posted = false;
+  client->submitScore("global.1.5", "900", {}, [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  withBox.afterLevel("global.1.5", 2, 900);
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  const auto shown = box.shownRank();
+  withBox.hideRankbox();
+  const auto asked = service.requestLines().size();
+
+  EXPECT_EQ(withBox.showRankboxAgain(), 0);
+  EXPECT_TRUE(box.isShown());
+  EXPECT_EQ(box.shownRank(), shown);
+  runUntil([] { return false; }, 3);
+  EXPECT_EQ(service.requestLines().size(), asked);
+}
+
+TEST_F(RankBoxAgainTest, aBoxHiddenBeforeItsAnswerShowsOnceTheAnswerComes) {
+  hiddenWhileItsPostIsOnItsWay("global.1.8", 800);
+  ASSERT_FALSE(box.isShown());
+
+  withBox.showRankboxAgain();
+  ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+  EXPECT_EQ(box.shownRank(), (game::BestRank{1, "worldwide"}));
+}
+
+TEST_F(RankBoxAgainTest, nothingComesBackBeforeAnyBoxAfterACloseOrWhenTheBoardHadNoRank) {
+  bool posted = false;
+  client->submitScore("global.1.5", "900", {}, [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"no box yet", [] {}},
+      {"closed once shown",
+       [&] {
+         withBox.afterLevel("global.1.5", 2, 900);
+         ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+         withBox.closeRankbox();
+       }},
+      {"closed before its answer",
+       [&] {
+         withBox.afterLevel("global.1.5", 2, 900);
+         withBox.closeRankbox();
+       }},
+      {"no place on the board",
+       [&] {
+         testing_support::LogCapture log;
+         withBox.afterLevel("global.1.6", 2, 900);
+         ASSERT_TRUE(runUntil([&] { return log.countContaining("no rank on this board yet") > 0; }));
+         withBox.hideRankbox();
+       }},
+  };
+  for (const auto& c : cases) {
+    c.before();
+    runUntil([] { return false; }, 3);  // what the case sent has landed
+    const auto asked = service.requestLines().size();
+    EXPECT_EQ(withBox.showRankboxAgain(), 0) << c.what;
+    runUntil([] { return false; }, 3);
+    EXPECT_FALSE(box.isShown()) << c.what;
+    EXPECT_EQ(service.requestLines().size(), asked) << c.what;
+  }
+  EXPECT_EQ(plugin->showRankboxAgain(), game::PLUGIN_ABSENT) << "without a rank box";
 }
 
 }  // namespace

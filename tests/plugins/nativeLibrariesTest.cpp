@@ -24,6 +24,8 @@ TEST(nativeLibraries, withoutTheNativeSideEveryCallAnswersAbsentAndNeverCallsBac
       plugins.scoreflex->view("/web/players/me", nullptr),
       plugins.scoreflex->afterLevel("global.1.1", 2, 1200),
       plugins.scoreflex->hideRankbox(),
+      plugins.scoreflex->showRankboxAgain(),
+      plugins.scoreflex->closeRankbox(),
       plugins.facebook->share("link", "", "title", "message"),
       plugins.adutils->startChartboostSession("app", "signature", "default"),
       plugins.adutils->showChartboostInterstitial("default"),

@@ -18,6 +18,23 @@
 
 namespace testing_support {
 
+// The game's client settings for the service.
+inline game::ScoreServiceConfig loopbackClientConfig(const ScoreService& service) {
+  const auto& s = service.settings();
+  return game::ScoreServiceConfig{.scheme = "http://",
+                                  .host = service.host(),
+                                  .version = s.version,
+                                  .clientId = s.clientId,
+                                  .clientSecret = s.clientSecret,
+                                  .gameId = s.gameId,
+                                  .developerId = "quorzeldevelop01",
+                                  .timeoutSec = 5};
+}
+
+inline game::DeviceProfile testDevice() {
+  return game::DeviceProfile{.platform = "Android", .model = "desk", .name = "tester", .id = "dev-1", .language = "en"};
+}
+
 class ScoreClientFixture : public ::testing::Test {
  protected:
   ScoreClientFixture() {
@@ -26,21 +43,9 @@ class ScoreClientFixture : public ::testing::Test {
     client = makeClient(clientConfig());
   }
 
-  game::ScoreServiceConfig clientConfig() const {
-    const auto& s = service.settings();
-    return game::ScoreServiceConfig{.scheme = "http://",
-                                    .host = service.host(),
-                                    .version = s.version,
-                                    .clientId = s.clientId,
-                                    .clientSecret = s.clientSecret,
-                                    .gameId = s.gameId,
-                                    .developerId = "quorzeldevelop01",
-                                    .timeoutSec = 5};
-  }
+  game::ScoreServiceConfig clientConfig() const { return loopbackClientConfig(service); }
 
-  static game::DeviceProfile device() {
-    return game::DeviceProfile{.platform = "Android", .model = "desk", .name = "tester", .id = "dev-1", .language = "en"};
-  }
+  static game::DeviceProfile device() { return testDevice(); }
 
   std::unique_ptr<game::ScoreClient> makeClient(game::ScoreServiceConfig config) {
     return std::make_unique<game::ScoreClient>(std::move(config), device(), http, app.runtime(), storage);

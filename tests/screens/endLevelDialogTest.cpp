@@ -1,7 +1,10 @@
 #include "screens/endLevelDialog.hpp"
 
 #include "engine/display/stage.hpp"
+#include "online/scorePostQueue.hpp"
+#include "plugins/desktopScoreService.hpp"
 #include "plugins/rankBox.hpp"
+#include "scoreService/clientFixture.hpp"
 #include "support/logCapture.hpp"
 #include "support/playFixture.hpp"
 #include "support/tempFolder.hpp"
@@ -459,6 +462,87 @@ TEST_F(endLevelDialog, shareOpensTheShareScreenAndLeavesTheDialogAsItIs) {
   callback();
   app.advance(10);
   EXPECT_FALSE(app.scenes().scene("shareScene")->hasView()) << "purged 100 ms after the return";
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog with the desktop plug-in and its rank box, against the loopback score service.
+class endLevelRankBox : public endLevelDialog {
+ protected:
+  void SetUp() override {
+    endLevelDialog::SetUp();
+    service = nullptr;
+    ASSERT_TRUE(scores.start());
+    client = std::make_unique<game::ScoreClient>(testing_support::loopbackClientConfig(scores),
+                                                 testing_support::testDevice(), http, app.runtime(),
+                                                 context.keyValueStorage);
+    queue = std::make_unique<game::ScorePostQueue>(*client, context.keyValueStorage, app.timers());
+    context.nativeLibraries.scoreflex = std::make_unique<game::DesktopScoreService>(
+        *client, *queue, app.runtime(), [](const std::string&) { return true; }, &box);
+    app.scenes().registerScene("shareScene", [this] { return std::make_unique<ShareScene>(entered); });
+    app.scenes().registerScene("emptyScene", [] { return std::make_unique<engine::Scene>(); });
+  }
+  void TearDown() override { context.nativeLibraries.scoreflex = std::make_unique<game::ScoreServicePlugin>(); }
+
+  bool runUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) {
+      if (!http.waitForTransfers(std::chrono::seconds(10))) return false;
+      app.advance(1);
+    }
+    return done();
+  }
+  // The level finished, its rank on show; then share, as the player taps it.
+  void finishAndShare() {
+    open(infos(timeOnly(3000), std::nullopt, 1));
+    runToEnd();
+    ASSERT_TRUE(runUntil([&] { return box.isShown(); }));
+    shown = box.shownRank();
+    tap(269, BUTTONS_Y);
+    app.advance(60);
+    ASSERT_EQ(app.scenes().currentSceneName(), "shareScene");
+    ASSERT_FALSE(box.isShown());
+    app.scenes().gotoScene("emptyScene");
+    app.advance(2);
+  }
+  void callBack() {
+    const auto callback = entered.getCallback("callback");
+    ASSERT_TRUE(callback);
+    callback();
+    runUntil([] { return false; });
+  }
+
+  testing_support::ScoreService scores;  // outlives the HTTP client, whose transfers end first
+  engine::http::HttpClient http{app};
+  std::unique_ptr<game::ScoreClient> client;
+  std::unique_ptr<game::ScorePostQueue> queue;
+  game::RankBox box{app};
+  engine::Event entered;
+  std::optional<game::BestRank> shown;
+};
+
+TEST_F(endLevelRankBox, leavingTheShareScreenShowsTheSameRankBoxAgain) {
+  finishAndShare();
+  callBack();
+  EXPECT_TRUE(box.isShown());
+  EXPECT_EQ(box.shownRank(), shown);
+}
+
+TEST_F(endLevelRankBox, afterTheDialogsCloseLeavingTheShareScreenShowsNoRankBox) {
+  finishAndShare();
+  dialog.close();
+  callBack();
+  EXPECT_FALSE(box.isShown());
+}
+
+TEST_F(endLevelRankBox, anotherViewShownAgainLeavesTheRankBoxHidden) {
+  finishAndShare();
+  testing_support::LogCapture log;
+  context.nativeHelper.showPreviousWebview("webview");
+  runUntil([] { return false; });
+  EXPECT_FALSE(box.isShown());
+  EXPECT_EQ(log.countContaining("no nativeTools returning"), 1u);
 }
 
 }  // namespace

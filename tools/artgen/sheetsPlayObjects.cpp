@@ -263,9 +263,10 @@ void hazardSheets(std::vector<SheetDef>& out) {
                     cairo_fill(cr);
                     cairo_restore(cr);
                   }),
-                  // Its one side of spikes: a row of short ones along the face.
+                  // Its one side of spikes: a row of short ones standing on the frame's bottom edge
+                  // (a spike's base lies a point above its box's bottom).
                   setRow("spikes_row", 63, 1, REPEATS, 36, 10, [](cairo_t* cr, const Frame& f) {
-                    for (int i = 0; i < 4; ++i) drawSpike(cr, i * 9, 0, 9, f.h, 0);
+                    for (int i = 0; i < 4; ++i) drawSpike(cr, i * 9, 1, 9, f.h, 0);
                   })}});
   out.push_back({"sprites.explode", 500, {setRow("explode", 1, 20, ONCE, 167, 174,
                                                  [](cairo_t* cr, const Frame& f) {

@@ -15,6 +15,8 @@ constexpr double FALL_MS = 300;
 constexpr int FIRST_GLINT_MS = 1000;
 constexpr float HALF_SIDE = 40;
 constexpr float SPIKES_TOP = -47;
+// Each of the two rows of spikes is 40 wide: side by side they make one even row over the top.
+constexpr float SPIKES_ROW_MIDDLE = 20;
 // The chains hold the cage 14 points in from its sides and 20 below its top.
 constexpr engine::Point LEFT_CORNER{-HALF_SIDE + 14, -HALF_SIDE + 20};
 constexpr engine::Point RIGHT_CORNER{HALF_SIDE - 14, -HALF_SIDE + 20};
@@ -76,9 +78,9 @@ CageBlock::CageBlock(Context& context, const nlohmann::json& conf, engine::Group
   place(leftStaticChain, "leftStaticChain", {-24, 17});
   place(rightStaticChain, "rightStaticChain", {24, 17});
   spikesLeft = tools.loadSpriteWithConfiguration(table["spikes"], &shown);
-  spikesLeft->setPosition(-18, SPIKES_TOP);
+  spikesLeft->setPosition(-SPIKES_ROW_MIDDLE, SPIKES_TOP);
   spikesRight = tools.loadSpriteWithConfiguration(table["spikes"], &shown);
-  spikesRight->setPosition(18, SPIKES_TOP);
+  spikesRight->setPosition(SPIKES_ROW_MIDDLE, SPIKES_TOP);
   lockBright = tools.loadSpriteWithConfiguration(table["lockBright"], &shown);
   lockBright->setVisible(false);
   cage->showFrame(1);

@@ -109,13 +109,15 @@ void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
   if (level != engine::log::Level::INFO) engine::log::printToConsole(level, line);
 }
 
-// Plays every arrangement placed and prints how many won, then each winner.
+// Plays every arrangement (placed, or by hand when asked: a place a finger cannot reach is then
+// no win) and prints how many won, then each winner.
 bool reportWins(const std::string& levelId, std::string_view what, const std::vector<std::string>& arrangements,
                 const Arguments& arguments, const ScratchFolder& scratch, FILE* results) {
   std::vector<std::pair<std::string, levelcheck::RunResult>> winners;
   for (const std::string& arrangement : arrangements) {
     if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return false;
-    const levelcheck::RunOptions options{arguments.frames, {levelcheck::Arrangement::Kind::GIVEN, arrangement}, scratch.run()};
+    const levelcheck::RunOptions options{arguments.frames, {levelcheck::Arrangement::Kind::GIVEN, arrangement},
+                                         scratch.run(), std::nullopt, arguments.byHand, {}};
     auto result = levelcheck::runLevel(levelId, options);
     if (result.finished) winners.emplace_back(arrangement, std::move(result));
   }

@@ -207,7 +207,7 @@ std::vector<Page> tutorialPages() {
     cairo_translate(cr, cx + 30, cy + 10);
     cairo_rotate(cr, PI / 4);
     drawSquareBlock(cr, 0, 0, 56, colors::BLOCK.mix(colors::STONE, 0.4));
-    for (int i = 0; i < 4; ++i) drawSpike(cr, -28 + i * 14, -46, 14, 18, 0);
+    for (int i = 0; i < 4; ++i) drawSpike(cr, -28 + i * 14, -45, 14, 18, 0);
     cairo_restore(cr);
     ballTo(cr, cx - 100, cy - 60, cx - 6, cy - 16);
     cairo_save(cr);

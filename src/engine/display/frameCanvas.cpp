@@ -151,7 +151,7 @@ void FrameCanvas::compose(const Stage& stage) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl, &sx, &sy);
     windowCopy.copy(static_cast<int>(std::lround(static_cast<float>(viewport.x) * sx)),
-                    static_cast<int>(std::lround(static_cast<float>(viewport.y) * sy)), width, height);
+                    static_cast<int>(std::lround(static_cast<float>(viewport.y) * sy)), width, height, windowHeight);
     return;
   }
   const SDL_FRect content{0, 0, CONTENT_WIDTH, CONTENT_HEIGHT};

@@ -43,10 +43,8 @@ bool GlWindowCopy::prepare(SDL_Renderer* sdl, SDL_Texture* target) {
   return framebuffer != 0;
 }
 
-void GlWindowCopy::copy(int x, int y, int width, int height) const {
+void GlWindowCopy::copy(int x, int y, int width, int height, int windowHeight) const {
   SDL_RenderFlush(renderer);
-  int windowHeight = 0;
-  SDL_GetRendererOutputSize(renderer, nullptr, &windowHeight);
   // The blit obeys the scissor; SDL keeps track of that switch itself, so it is put back as found.
   const bool scissored = isEnabled(SCISSOR_TEST) != 0;
   if (scissored) disable(SCISSOR_TEST);

@@ -15,9 +15,10 @@ class GlWindowCopy {
   // renderer is not SDL's OpenGL one or the blit is missing.
   bool prepare(SDL_Renderer* renderer, SDL_Texture* target);
   bool isReady() const { return framebuffer != 0; }
-  // Copies the prepared target, `width` by `height` pixels, to the window's back buffer with its
-  // top-left corner at (x, y) window pixels. The window must be the render target.
-  void copy(int x, int y, int width, int height) const;
+  // Copies the prepared target, `width` by `height` pixels, to the back buffer of the window,
+  // `windowHeight` pixels tall, with its top-left corner at (x, y) window pixels. The window must
+  // be the render target.
+  void copy(int x, int y, int width, int height, int windowHeight) const;
 
  private:
   using BindFramebuffer = void (*)(unsigned target, unsigned framebuffer);

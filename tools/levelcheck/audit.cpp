@@ -1,6 +1,7 @@
 #include "audit.hpp"
 
 #include "arrangementSearch.hpp"
+#include "byHand.hpp"
 #include "scratchFolder.hpp"
 #include "threeStarTable.hpp"
 
@@ -38,8 +39,6 @@ struct Reach {
   }
 };
 
-float grid(float v) { return game::DraggableHandler::GRID_STEP * std::floor(v / game::DraggableHandler::GRID_STEP); }
-
 // The level as it stands before anything moved: read at the launch of the untouched try.
 struct Start {
   std::vector<std::string> faults;
@@ -57,7 +56,8 @@ Start startOf(const game::Context& context) {
   for (const game::BlockObject* block : context.levelLoader.blocksOfArrangement(start.space.solution)) {
     const float w = block ? block->width() : 0;
     const float h = block ? block->height() : 0;
-    start.reach.push_back({{grid(low.x + w / 2), grid(high.x - w / 2)}, {grid(low.y + h / 2), grid(high.y - h / 2)}});
+    start.reach.push_back({{dragGridBelow(low.x + w / 2), dragGridBelow(high.x - w / 2)},
+                           {dragGridBelow(low.y + h / 2), dragGridBelow(high.y - h / 2)}});
   }
   const game::LevelData& level = *context.levelLoader.definition();
   start.stars = level.stars;

@@ -1,9 +1,11 @@
 #include "arrangementSearch.hpp"
 
 #include "core/context.hpp"
-#include "core/levelData.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <algorithm>
 #include <cmath>

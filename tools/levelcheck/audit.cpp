@@ -2,16 +2,17 @@
 
 #include "arrangementSearch.hpp"
 #include "byHand.hpp"
+#include "cleanStart.hpp"
 #include "scratchFolder.hpp"
 #include "threeStarTable.hpp"
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
-#include "core/draggableHandler.hpp"
-#include "core/levelData.hpp"
 #include "core/simpleTable.hpp"
-#include "cleanStart.hpp"
 #include "engine/display/stage.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <fmt/format.h>
 

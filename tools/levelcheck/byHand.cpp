@@ -2,8 +2,11 @@
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
-#include "core/draggableHandler.hpp"
 #include "engine/core/log.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/gamecontroller.hpp"
+#include "play/levelLoader.hpp"
+#include "play/playBindings.hpp"
 
 #include <algorithm>
 #include <cmath>

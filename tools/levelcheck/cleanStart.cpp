@@ -2,8 +2,9 @@
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
-#include "core/levelData.hpp"
 #include "engine/json/values.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <fmt/format.h>
 

@@ -9,9 +9,11 @@
 #include "threeStarTable.hpp"
 
 #include "core/context.hpp"
-#include "core/levelData.hpp"
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <fmt/format.h>
 

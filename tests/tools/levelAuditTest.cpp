@@ -154,6 +154,17 @@ TEST_F(levelAudit, eachFaultOfTheStartIsFound) {
   expectFindings(cases);
 }
 
+// The header's lower edge is clear glass: a piece just below its picture's box stands in full view.
+TEST_F(levelAudit, onlyTheOpaquePartOfAPictureHidesAPiece) {
+  nlohmann::json level = this->level("1-6");
+  put(level, 3, 3, 5);  // 47 points high: its box reaches 8 points into the header's
+  put(level, 2, 6, 4);
+  write("1-6", level);
+  const auto all = findings("1-6");
+  EXPECT_FALSE(found(all, "clean-start", "tile 5 at (112, 112) lies under gfx/header.png")) << describe(all);
+  EXPECT_TRUE(found(all, "clean-start", "tile 4 at (208, 80) lies under gfx/header.png")) << describe(all);
+}
+
 // 1-2 is won by moving its one triangle; with a second block moved to no purpose (written as
 // 1-9), that triangle alone still wins.
 TEST_F(levelAudit, oneBlockThatWinsAloneIsFoundWhenTheSolutionMovesTwo) {

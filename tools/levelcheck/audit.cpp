@@ -24,7 +24,7 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int UNTOUCHED_SECONDS = 20;
-constexpr int SOLUTION_FRAMES = 3600;
+constexpr int UNTOUCHED_FRAMES = UNTOUCHED_SECONDS * FRAMES_PER_SECOND;
 constexpr int NEIGHBOURS_TO_WIN = 2;
 constexpr int STARS_OF_THE_SOLUTION = 2;
 constexpr int ALL_STARS = 3;
@@ -102,7 +102,7 @@ class Auditor {
   Auditor(const std::string& levelId, const ScratchFolder& scratch, Audit& audit)
       : levelId(levelId), scratch(scratch), audit(audit) {}
 
-  std::optional<RunResult> play(const std::string& arrangement, bool byHand, int frames = SOLUTION_FRAMES,
+  std::optional<RunResult> play(const std::string& arrangement, bool byHand, int frames = RunOptions().maxFrames,
                                 std::function<void(game::Context&, int)> onPlayFrame = {}) const {
     RunOptions options{frames, {Arrangement::Kind::GIVEN, arrangement}, {}, std::nullopt, byHand, {}};
     options.onPlayFrame = std::move(onPlayFrame);
@@ -122,7 +122,7 @@ class Auditor {
 void auditUntouched(const Auditor& auditor, const RunResult& untouched) {
   if (untouched.finished) {
     auditor.find("untouched", fmt::format("won without moving a block: {}", scoreOf(untouched)));
-  } else if (untouched.frames >= UNTOUCHED_SECONDS * FRAMES_PER_SECOND) {
+  } else if (untouched.frames >= UNTOUCHED_FRAMES) {
     auditor.find("untouched", fmt::format("the try has not ended after {} frames ({} s)", untouched.frames,
                                           UNTOUCHED_SECONDS));
   }
@@ -215,7 +215,7 @@ void auditThreeStars(const Auditor& auditor, const Start& start, const std::file
   const auto kept = threeStarArrangement(folder, auditor.levelId);
   if (!kept) {
     auditor.find("three-stars", fmt::format("no three-star arrangement is kept in {}",
-                                            (folder / (auditor.levelId.substr(0, 1) + ".json")).string()));
+                                            threeStarFileOf(folder, auditor.levelId).string()));
     return;
   }
   audit.threeStars = auditor.play(*kept, true);
@@ -247,7 +247,7 @@ Audit auditLevel(const std::string& levelId, const ScratchFolder& scratch, const
   const Auditor auditor(levelId, scratch, audit);
   std::optional<Start> start;
   std::optional<std::string> designer;
-  const auto untouched = auditor.play("", false, UNTOUCHED_SECONDS * FRAMES_PER_SECOND, [&](game::Context& context, int frame) {
+  const auto untouched = auditor.play("", false, UNTOUCHED_FRAMES, [&](game::Context& context, int frame) {
     if (frame != 0 || !context.levelLoader.definition()) return;
     start = startOf(context);
     designer = context.levelLoader.getCurrentLevelEditorSolution();

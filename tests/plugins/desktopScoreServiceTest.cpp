@@ -159,6 +159,58 @@ TEST_F(DesktopScoreServiceTest, anUnreadableQueuedPostIsDroppedAndTheRestGoes) {
   EXPECT_EQ(log.countContaining("unreadable queued post"), 2u);
 }
 
+// Worlds 1 and 2 finished offline: 50 levels' records with their solutions, then the totals.
+json fiftyLevelsPost() {
+  json body = json::array();
+  for (int world = 1; world <= 2; ++world) {
+    for (int level = 1; level <= 25; ++level) {
+      body.push_back({{"leaderboardId", "global." + std::to_string(world) + "." + std::to_string(level)},
+                      {"score", std::to_string(20000 + level)},
+                      {"time", "1767500000000"},
+                      {"meta", "id:3;x:112.5;y:200;angle:90,id:5;x:64;y:318.25;angle:0_3"}});
+    }
+  }
+  body.push_back({{"leaderboardId", "global"}, {"score", 1000000}});
+  body.push_back({{"leaderboardId", "global.1"}, {"score", 500000}});
+  body.push_back({{"leaderboardId", "global.2"}, {"score", 500000}});
+  return body;
+}
+
+TEST_F(DesktopScoreServiceTest, aBulkPostTooBigForTheServiceGoesInPartsItTakes) {
+  const json body = fiftyLevelsPost();
+  ASSERT_GT(game::net::urlEncode(body.dump()).size(), 8u * 1024);
+  bool refusedWhole = false;
+  client->submitBulkScores(body.dump(), [&](const auto& answer) { refusedWhole = !answer.has_value(); });
+  ASSERT_TRUE(runUntil([&] { return refusedWhole; })) << "the service takes no form body over 8 KB";
+
+  std::optional<json> told;
+  plugin->api("postEventually", "/scores/bulk/json", {{"body", body.dump()}}, {}, [&](const json& r) { told = r; });
+  ASSERT_TRUE(runUntil([&] { return told.has_value(); }));
+  EXPECT_EQ(*told, (json{{"isError", false}}));
+  EXPECT_EQ(queue->size(), 0u);
+  const auto posts = service.bulkPosts();
+  EXPECT_GT(posts.size(), 1u);
+  json landed = json::array();
+  for (const auto& post : posts) landed.insert(landed.end(), post.begin(), post.end());
+  EXPECT_EQ(landed, body) << "every record, in order, once";
+  EXPECT_EQ(service.scores("global").at(0).score, 1000000);
+}
+
+TEST_F(DesktopScoreServiceTest, aPostRefusedForGoodIsDroppedWithOneLineAndTheOnesBehindItGo) {
+  const json tooBig = json::array({{{"leaderboardId", "global.1.1"}, {"score", 5}, {"meta", std::string(9000, 'x')}}});
+  const std::string cases[] = {"not a list of records", tooBig.dump()};
+  for (const auto& refused : cases) {
+    testing_support::LogCapture log;
+    std::optional<json> told;
+    plugin->api("postEventually", "/scores/bulk/json", {{"body", refused}}, {}, [&](const json& r) { told = r; });
+    postScore("global.1.4", 42);
+    ASSERT_TRUE(runUntil([&] { return queue->size() == 0; })) << refused.substr(0, 20);
+    EXPECT_EQ(told, (json{{"isError", true}}));
+    EXPECT_EQ(log.countContaining("refused for good"), 1u);
+    EXPECT_EQ(deliveredScores().back(), 42);
+  }
+}
+
 TEST_F(DesktopScoreServiceTest, pagesOpenInTheBrowserWithTheSidAndLanguage) {
   ASSERT_TRUE(call("get", "/players/me", json::object()).has_value());
   const json options = {{"locationMode", "playerHomeNearby"}, {"bestScoreOnly", true}};

@@ -104,6 +104,11 @@ void ScoreService::expireTokens() {
   for (auto& [text, token] : tokens) token.expired = true;
 }
 
+void ScoreService::forgetTokens() {
+  std::lock_guard guard(lock);
+  tokens.clear();
+}
+
 void ScoreService::setStorageConfig(json value) {
   std::lock_guard guard(lock);
   storageConfig = std::move(value);

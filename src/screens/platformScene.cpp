@@ -163,7 +163,7 @@ void openLevelList(Context& context) {
                                  {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
 }
 
-void PlatformScene::goSettings() { openPlayerSettings(context, services, leaderboardId, back); }
+void PlatformScene::goSettings() { openPlayerSettings(context, leaderboardId, back); }
 
 void PlatformScene::openBoard(bool friends) {
   engine::SceneChange change{engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}};

@@ -49,6 +49,7 @@ ScreenServices nativeScreenServices(Context& context) {
     services.openSettings = [&context] { context.online->pages().openSettings(); };
     services.openInviteFriend = [&context] { context.online->pages().openInviteFriend(); };
     services.isPlayerLogged = [&context] { return context.online->client().isPlayerLogged(); };
+    services.logout = [&context] { context.online->pages().logout(); };
     services.loginUserForAccessToken = [&context](std::function<void(bool)> done) {
       context.online->pages().loginUserForAccessToken(std::move(done));
     };

@@ -4,6 +4,7 @@
 #include "engine/display/image.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
+#include "engine/events/dispatcher.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,11 @@ void RankBox::show(const BestRank& best) {
   rank.setAnchor(1, 0.5f);
   rank.setPosition(64, 8);
   group.setPosition(engine::CONTENT_WIDTH / 2, BOX_Y);
+  // As the world screen's box: a tap opens the board, here the level's, which comes back to it.
+  group.events().addListener("touch", group.ownerId(), [this](const engine::Event& touch) {
+    if (touch.getText("phase") == "ended") app.runtime().dispatch(engine::Event("gotoPlatformScene"));
+    return true;
+  });
   box = group;
   shown = best;
 }

@@ -18,6 +18,8 @@ struct ScreenServices {
   // The ranking hub of a leaderboard, and the score service's page of the maker's other titles.
   std::function<void(const std::string& leaderboardId)> showLeaderboard = [](const std::string&) {};
   std::function<void()> showMoreInfo = [] {};
+  // Whether there is such a page to show (without one its buttons show dimmed).
+  std::function<bool()> hasMoreInfo = [] { return false; };
   std::function<void()> openStoreRating = [] {};
   std::function<void()> showInterstitial = [] {};
   // Asks for the ranks of a leaderboard; the answer (with `ranks.geo`) comes on the main thread,

@@ -1,4 +1,7 @@
 #include "core/buildSettings.hpp"
+#include "core/context.hpp"
+#include "screens/screenServices.hpp"
+#include "support/tempFolder.hpp"
 #include "online/onlineServices.hpp"
 #include "online/scorePostQueue.hpp"
 #include "plugins/desktopScoreService.hpp"
@@ -291,6 +294,38 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
 }
 
+// The title's "more" button and the promotional page's MORE GAMES: the maker's page when the
+// settings name the maker, else nothing to open.
+TEST_F(DesktopScoreServiceTest, theMakersPageOpensOnlyWhenTheSettingsNameTheMaker) {
+  for (const std::string developer : {"quorzeldevelop01", ""}) {
+    testing_support::TempFolder documents;
+    game::Context context{app};
+    context.openStorage(documents.path());
+    auto settings = serviceSettings();
+    settings.developerId = developer;
+    context.online = game::connectScoreService(app, settings, context.keyValueStorage, context.nativeLibraries, "dev-2",
+                                               [] { return 0.0; });
+    ASSERT_NE(context.online, nullptr);
+    context.nativeLibraries.scoreflex = std::make_unique<game::DesktopScoreService>(
+        context.online->client(), context.online->queue(), app.runtime(), [this](const std::string& url) {
+          opened.push_back(url);
+          return true;
+        });
+    opened.clear();
+    const auto services = game::nativeScreenServices(context);
+    EXPECT_EQ(services.hasMoreInfo(), !developer.empty());
+    services.showMoreInfo();
+    if (developer.empty()) {
+      EXPECT_TRUE(opened.empty());
+    } else {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_TRUE(opened[0].starts_with(service.apiBase() + "/web/developers/quorzeldevelop01?")) << opened[0];
+    }
+    context.nativeLibraries.scoreflex = std::make_unique<game::ScoreServicePlugin>();
+    context.online.reset();
+  }
+}
+
 // The table's plug-in can be swapped after the install (tests put stand-ins there): the service's
 // reports go to the plug-in it holds now, never to the one it held.
 TEST_F(DesktopScoreServiceTest, reachabilityReportsReachThePlugInTheTableHoldsNow) {
@@ -360,6 +395,27 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
 
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
+}
+
+TEST_F(DesktopScoreServiceTest, aTapOnTheRankBoxAsksForTheLevelsBoard) {
+  game::RankBox box(app);
+  int asked = 0;
+  app.runtime().addListener("gotoPlatformScene", {}, [&](const engine::Event&) {
+    ++asked;
+    return false;
+  });
+  box.show({151, "worldwide"});
+  const auto* shown = box.view();
+  ASSERT_NE(shown, nullptr);
+  const auto at = engine::Point{shown->x() - 60, shown->y()};  // on the trophy
+  app.input().touch(0, engine::TouchPhase::BEGAN, at.x, at.y, app.now());
+  EXPECT_EQ(asked, 0);
+  app.input().touch(0, engine::TouchPhase::ENDED, at.x, at.y, app.now() + 50);
+  EXPECT_EQ(asked, 1);
+  box.hide();
+  app.input().touch(0, engine::TouchPhase::BEGAN, at.x, at.y, app.now());
+  app.input().touch(0, engine::TouchPhase::ENDED, at.x, at.y, app.now() + 50);
+  EXPECT_EQ(asked, 1) << "a hidden box takes no tap";
 }
 
 }  // namespace

@@ -314,6 +314,15 @@ void ScoreService::routes() {
     res.set_content(avatarPng(found->first, width, height), "image/png");
   });
 
+  // The maker's page of other games, which the title's "more" button opens in the browser.
+  server->Get(base + R"(/web/developers/([^/]+))", [](const Request& req, Response& res) {
+    const std::string maker = req.matches[1];
+    const bool plain = std::all_of(maker.begin(), maker.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (!plain) return refuse(res, 404, NOT_FOUND_CODE, "no such developer");
+    res.set_content("<html><body><h1>More games by " + maker + "</h1><p>Nothing else yet.</p></body></html>",
+                    "text/html");
+  });
+
   server->Post(base + "/oauth/anonymousAccessToken", [this](const Request& req, Response& res) {
     if (!signatureHolds(req)) return refuse(res, 401, BAD_SIGNATURE_CODE, "bad signature");
     if (param(req, "clientId") != config.clientId) return refuse(res, 400, BAD_REQUEST_CODE, "unknown client");

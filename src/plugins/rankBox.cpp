@@ -46,7 +46,7 @@ void RankBox::show(const BestRank& best) {
   auto& place = group.emplace<engine::Text>(best.placeName, "DIN-Black", 13);
   place.setColor(engine::Color::rgb255(53, 53, 53));
   place.setPosition(PLACE_X, -8);
-  if (place.width() > PLACE_ROOM) place.setScale(PLACE_ROOM / place.width(), PLACE_ROOM / place.width());
+  place.fitWidth(PLACE_ROOM);
   auto& rank = group.emplace<engine::Text>(std::to_string(best.rank), "DIN-Black", 13);
   rank.setColor(engine::Color::rgb255(51, 151, 1));
   rank.setAnchor(1, 0.5f);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
+#include "ui/backKey.hpp"
 #include "screens/screenServices.hpp"
 
 #include <functional>

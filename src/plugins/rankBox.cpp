@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace game {
 namespace {
 
@@ -41,7 +43,9 @@ std::optional<BestRank> getBestScore(const nlohmann::json& ranks) {
 
 void RankBox::show(const BestRank& best) {
   hide();
-  auto& group = app.stage().topLevel().emplace<engine::Group>();
+  // Over the end-of-level dialog, and under an alert the level's end may have opened (a rating
+  // prompt) whatever came first: the lowest of the top level.
+  auto& group = app.stage().topLevel().insert(0, std::make_unique<engine::Group>());
   group.emplace<engine::Image>("gfx/ranking_box.png", BOX_WIDTH, BOX_HEIGHT);
   auto& place = group.emplace<engine::Text>(best.placeName, "DIN-Black", 13);
   place.setColor(engine::Color::rgb255(53, 53, 53));

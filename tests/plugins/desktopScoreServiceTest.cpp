@@ -1,5 +1,7 @@
 #include "core/buildSettings.hpp"
 #include "core/context.hpp"
+#include "engine/display/stage.hpp"
+#include "engine/system/alerts.hpp"
 #include "screens/screenServices.hpp"
 #include "support/tempFolder.hpp"
 #include "online/onlineServices.hpp"
@@ -395,6 +397,18 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
 
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
+}
+
+TEST_F(DesktopScoreServiceTest, theRankBoxStaysUnderAnAlertOpenedBeforeIt) {
+  engine::system::Alerts alerts(app);
+  alerts.show({"Help us !", "Enjoy this game?", {"Sure !"}}, {}, [](int) {});
+  auto& top = app.stage().topLevel();
+  ASSERT_EQ(top.numChildren(), 1u);
+  const engine::DisplayObject* alert = &top.child(0);
+  game::RankBox box(app);
+  box.show({1, "worldwide"});
+  ASSERT_NE(box.view(), nullptr);
+  EXPECT_LT(top.indexOf(*box.view()), top.indexOf(*alert));
 }
 
 TEST_F(DesktopScoreServiceTest, aTapOnTheRankBoxAsksForTheLevelsBoard) {

@@ -1,6 +1,7 @@
 // Pictures of the play: fixed pieces, world scenery (backgrounds, headers, walls, footers,
 // obstacle pieces, falling decorations), the play buttons, dialogs and end-of-level pictures.
 #include "effects.hpp"
+#include "footerHoles.hpp"
 #include "pictures.hpp"
 #include "playObjects.hpp"
 #include "ui.hpp"
@@ -57,7 +58,7 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgb(g, 0, p.ground.lighter(0.2).r, p.ground.lighter(0.2).g, p.ground.lighter(0.2).b);
   cairo_pattern_add_color_stop_rgb(g, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b);
-  // holes at the scoring zones: x 26-76 (x2), 135-185 (x4), 244-294 (x2)
+  // holes at the scoring zones: x 26-76, 135-185, 244-294
   const double holes[3][2] = {{26, 76}, {135, 185}, {244, 294}};
   cairo_move_to(cr, 0, 8);
   for (const auto& hole : holes) {
@@ -76,10 +77,13 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   setColor(cr, p.groundDark.darker(0.5));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  const HoleMultipliers multipliers = footerHoleMultipliers(world, variant);
   for (int i = 0; i < 3; ++i) {
     const double cx = (holes[i][0] + holes[i][1]) / 2;
-    glow(cr, cx, h, 30, (i == 1 ? colors::GOLD : colors::CYAN).withAlpha(0.6));
-    outlinedText(cr, i == 1 ? "x4" : "x2", cx, h - 14, 14, i == 1 ? colors::GOLD : colors::CYAN, colors::DARK);
+    const int multiplier = multipliers[static_cast<std::size_t>(i)];
+    const Color color = multiplier == 4 ? colors::GOLD : colors::CYAN;
+    glow(cr, cx, h, 30, color.withAlpha(0.6));
+    outlinedText(cr, "x" + std::to_string(multiplier), cx, h - 14, 14, color, colors::DARK);
   }
   // stone steps: the pyramid, with a little per-variant ornament
   for (int i = 0; i < 4; ++i) {

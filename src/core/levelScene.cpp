@@ -11,6 +11,7 @@
 #include "engine/display/stage.hpp"
 #include "engine/sprite/spriteGroup.hpp"
 #include "online/leaderboardIds.hpp"
+#include "screens/confirmDialog.hpp"
 #include "screens/solutionEntries.hpp"
 #include "screens/worldDefinition.hpp"
 
@@ -271,7 +272,9 @@ bool LevelScene::onKey(const engine::Event& key) {
   }
   if (phase == "up" && ownPress) {
     ownPress = false;
-    context.app.runtime().dispatch(engine::Event("onPause"));
+    // The topmost box answers first: an open offer of the solution takes the key as its NO.
+    if (ConfirmDialog* offer = controller.freeSolutionOffer()) offer->answer(false);
+    else context.app.runtime().dispatch(engine::Event("onPause"));
     return true;
   }
   return false;

@@ -186,7 +186,17 @@ void GameController::onGameEnded() {
         });
       }
       context.app.runtime().dispatch(engine::Event("onMustClear"));
-      if (!viewer) onEndStoryEnded();
+      if (!viewer) {
+        onEndStoryEnded();
+        return;
+      }
+      // The white stands above the scenes: it clears so that the story is seen.
+      if (auto* white = whiteSquare.get()) {
+        context.app.transitions().to(*white, {{{engine::Property::ALPHA, 0}}, WHITE_FADE_MS, 0, engine::easing::linear, [this] {
+          if (auto* cleared = whiteSquare.get()) cleared->removeFromParent();
+          whiteSquare.reset();
+        }});
+      }
     });
   }});
 }

@@ -10,27 +10,38 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
-TEST(gameEndCredits, theFinalCageLeadsToTheCreditsAndTheirPicture) {
+class gameEndCredits : public ::testing::Test {
+ protected:
+  gameEndCredits() {
+    EXPECT_TRUE(context.openStorage(save.path()));
+    game::registerScenes(app.scenes(), context);
+    app.runtime().addListener("playSound", {}, [this](const engine::Event& e) {
+      if (e.getBool("isBackground")) music.push_back(e.getText("sound"));
+      return false;
+    });
+    auto& runtime = context.gameConfiguration.runtimeConfiguration;
+    runtime.selectedWorld = 1;
+    runtime.currentLevel = "1-1";
+    app.scenes().gotoScene(game::LevelScene::NAME);
+    app.advance(60);
+  }
+
   engine::App app{{.headless = true, .resourceFolder = QUORZEL_RESOURCE_DIR}};
   testing_support::TempFolder save;
   game::Context context{app};
-  ASSERT_TRUE(context.openStorage(save.path()));
-  game::registerScenes(app.scenes(), context);
   std::vector<std::string> music;
-  app.runtime().addListener("playSound", {}, [&](const engine::Event& e) {
-    if (e.getBool("isBackground")) music.push_back(e.getText("sound"));
-    return false;
-  });
-  auto& runtime = context.gameConfiguration.runtimeConfiguration;
-  runtime.selectedWorld = 1;
-  runtime.currentLevel = "1-1";
-  app.scenes().gotoScene(game::LevelScene::NAME);
-  app.advance(60);
+};
 
+TEST_F(gameEndCredits, theFinalCageLeadsToTheCreditsAndTheirPicture) {
   app.runtime().dispatch(engine::Event("gameEnded"));
   int frames = 0;
   while (app.scenes().currentSceneName() != game::EndGameScene::NAME && frames < 4000) {
@@ -57,6 +68,28 @@ TEST(gameEndCredits, theFinalCageLeadsToTheCreditsAndTheirPicture) {
   }
   EXPECT_TRUE(pictureShown) << "a player without every star sees the congratulations";
   EXPECT_EQ(app.scenes().currentSceneName(), game::MainScene::NAME);
+}
+
+// What a player sees in the middle of the screen: the topmost picture there.
+std::string pictureOnTop(engine::App& app) {
+  for (engine::DisplayObject* object : app.input().objectsAt({engine::CONTENT_WIDTH / 2, engine::CONTENT_HEIGHT / 2})) {
+    if (auto* image = dynamic_cast<engine::Image*>(object)) return image->picture();
+    if (dynamic_cast<engine::Rect*>(object)) return "a rectangle";
+  }
+  return "";
+}
+
+TEST_F(gameEndCredits, eachPictureOfTheStoryIsSeen) {
+  app.runtime().dispatch(engine::Event("gameEnded"));
+  std::set<std::string> seen;
+  for (int frames = 0; app.scenes().currentSceneName() != game::EndGameScene::NAME && frames < 4000; ++frames) {
+    app.advance(1);
+    if (context.play.gamecontroller.tutorialView()) seen.insert(pictureOnTop(app));
+  }
+  for (int slide = 1; slide <= 8; ++slide) {
+    const std::string picture = "worlds/4/tutorial/end_0" + std::to_string(slide) + ".jpg";
+    EXPECT_TRUE(seen.contains(picture)) << picture << " never on top";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // white fade and the end story to the credits of the end of the game, then the title screen.
 #include "buildPaths.hpp"
 #include "core/context.hpp"
+#include "core/levelLoader.hpp"
 #include "core/levelScene.hpp"
+#include "core/simpleTable.hpp"
 #include "core/sceneCatalogue.hpp"
 #include "screens/endGameScene.hpp"
 #include "screens/mainScene.hpp"
@@ -14,6 +16,7 @@
 #include "engine/display/shapes.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -28,20 +31,23 @@ class gameEndCredits : public ::testing::Test {
       if (e.getBool("isBackground")) music.push_back(e.getText("sound"));
       return false;
     });
+  }
+  void play(int world, const char* levelId) {
     auto& runtime = context.gameConfiguration.runtimeConfiguration;
-    runtime.selectedWorld = 1;
-    runtime.currentLevel = "1-1";
+    runtime.selectedWorld = world;
+    runtime.currentLevel = levelId;
     app.scenes().gotoScene(game::LevelScene::NAME);
     app.advance(60);
   }
 
+  std::vector<std::string> music;  // outlives the game, whose end still asks for music
   engine::App app{{.headless = true, .resourceFolder = QUORZEL_RESOURCE_DIR}};
   testing_support::TempFolder save;
   game::Context context{app};
-  std::vector<std::string> music;
 };
 
 TEST_F(gameEndCredits, theFinalCageLeadsToTheCreditsAndTheirPicture) {
+  play(1, "1-1");
   app.runtime().dispatch(engine::Event("gameEnded"));
   int frames = 0;
   while (app.scenes().currentSceneName() != game::EndGameScene::NAME && frames < 4000) {
@@ -80,6 +86,7 @@ std::string pictureOnTop(engine::App& app) {
 }
 
 TEST_F(gameEndCredits, eachPictureOfTheStoryIsSeen) {
+  play(1, "1-1");
   app.runtime().dispatch(engine::Event("gameEnded"));
   std::set<std::string> seen;
   for (int frames = 0; app.scenes().currentSceneName() != game::EndGameScene::NAME && frames < 4000; ++frames) {
@@ -90,6 +97,34 @@ TEST_F(gameEndCredits, eachPictureOfTheStoryIsSeen) {
     const std::string picture = "worlds/4/tutorial/end_0" + std::to_string(slide) + ".jpg";
     EXPECT_TRUE(seen.contains(picture)) << picture << " never on top";
   }
+}
+
+// The last level has no end-of-level dialog: its run is kept when the cage opens, before the story.
+TEST_F(gameEndCredits, theLastLevelKeepsItsBestRunWhenTheCageOpens) {
+  play(4, "4-24");
+  const auto solution = context.levelLoader.getCurrentLevelEditorSolution();
+  ASSERT_TRUE(solution);
+  context.levelLoader.setBlockPosition(game::unserializeSimpleTable(*solution));
+  app.advance(180);  // the hanging cage comes to rest
+  const std::string positions = context.levelLoader.getSerializedBlockPosition();
+  double tryScore = 0;
+  std::optional<std::string> kept, stars, keptSolution;
+  const engine::Owner listening;
+  app.runtime().addListener("gameEnded", listening.ownerId(), [&](const engine::Event&) {
+    tryScore = context.scoreController.getScore();
+    kept = context.databaseHelper.getHighScore("4-24");
+    stars = context.databaseHelper.getNbStars("4-24");
+    keptSolution = context.databaseHelper.getLevelSolution("4-24");
+    return false;
+  });
+  app.runtime().dispatch(engine::Event("launch"));
+  for (int frames = 0; !kept && frames < 3600; ++frames) app.advance();
+  ASSERT_TRUE(kept) << "the cage opened and its run was kept";
+  EXPECT_EQ(std::stod(*kept), tryScore);
+  ASSERT_TRUE(stars);
+  EXPECT_EQ(std::stoi(*stars), context.levelLoader.getNbStars(tryScore));
+  EXPECT_GT(std::stoi(*stars), 0);
+  EXPECT_EQ(keptSolution, positions);
 }
 
 }  // namespace

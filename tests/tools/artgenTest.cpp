@@ -457,6 +457,30 @@ TEST(artgen, theHelpPictureLeavesRoomForTheConfirmationBox) {
   EXPECT_GT(pixelAt(*help, 160, 100)[3], 200);
 }
 
+// 1-2's help shows its block: a triangle pointing left, at the right, to be dragged to a ghost of
+// itself on the left (the finger goes from right to left too).
+TEST(artgen, theMoveHelpShowsATriangleDraggedToTheLeft) {
+  const SurfacePtr help = loadRgba(RES / "worlds/1/tutorial/tuto_04.png");
+  ASSERT_TRUE(help);
+  const auto solidIn = [&](int x) {
+    int count = 0;
+    for (int y = 0; y < help->h; ++y) count += pixelAt(*help, x, y)[3] > 200 ? 1 : 0;
+    return count;
+  };
+  int first = -1, last = -1, left = 0, right = 0;
+  for (int x = 0; x < help->w; ++x) {
+    const int solid = solidIn(x);
+    (x < help->w / 2 ? left : right) += solid;
+    if (x >= help->w / 2 && solid > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_GT(right, 3 * left) << "the block stands on the right, its ghost on the left";
+  ASSERT_GT(last - first, 20);
+  EXPECT_LT(solidIn(first + 4), solidIn(last - 4) / 2) << "its point is on its left";
+}
+
 // A glow cut by the picture's edge shows as a hard box behind the star.
 TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
   for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",

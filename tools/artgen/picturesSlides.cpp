@@ -393,11 +393,19 @@ void helpOverlays(std::vector<Picture>& out) {
   };
   out.push_back({"worlds/1/tutorial/tuto_02_circle.png", 62, 202, ring});
   out.push_back({"worlds/1/tutorial/tuto_circle.png", 58, 58, ring});
-  out.push_back({"worlds/1/tutorial/tuto_04.png", 158, 48, [](cairo_t* cr, double w, double h) {
-                   drawSquareBlock(cr, 24, h / 2, 34, colors::BLOCK);
-                   arrow(cr, 50, h / 2, w - 40, h / 2, colors::GOLD);
+  // 1-2's block: the triangle with its point to the left, which the player drags to the left.
+  const auto pointingLeft = [](cairo_t* cr, double cx, double cy) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, -1, 1);
+    drawTriangleBlock(cr, 0, 0, 36, 40, colors::BLOCK);
+    cairo_restore(cr);
+  };
+  out.push_back({"worlds/1/tutorial/tuto_04.png", 158, 48, [pointingLeft](cairo_t* cr, double w, double h) {
+                   pointingLeft(cr, w - 22, h / 2);
+                   arrow(cr, w - 48, h / 2, 42, h / 2, colors::GOLD);
                    cairo_push_group(cr);
-                   drawSquareBlock(cr, w - 22, h / 2, 34, colors::BLOCK);
+                   pointingLeft(cr, 22, h / 2);
                    cairo_pop_group_to_source(cr);
                    cairo_paint_with_alpha(cr, 0.5);
                  }});

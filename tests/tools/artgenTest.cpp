@@ -481,6 +481,21 @@ TEST(artgen, theMoveHelpShowsATriangleDraggedToTheLeft) {
   EXPECT_LT(solidIn(first + 4), solidIn(last - 4) / 2) << "its point is on its left";
 }
 
+// The side walls stand over the play's edges: beyond their rim a ball against the wall (its
+// centre 11 points in, 10 wide either side) and the barrier's emitter (8 in) must show through.
+TEST(artgen, theSideWallsLeaveTheBallAndTheEmittersInSight) {
+  for (int world = 1; world <= 4; ++world) {
+    const fs::path path = RES / "worlds" / std::to_string(world) / "wall.png";
+    SCOPED_TRACE(path.string());
+    const SurfacePtr wall = loadRgba(path);
+    ASSERT_TRUE(wall);
+    EXPECT_GT(pixelAt(*wall, 1, wall->h / 2)[3], 200) << "the rim at the screen's edge is solid";
+    for (int x = 5; x < wall->w; ++x) {
+      for (int y = 0; y < wall->h; y += 7) EXPECT_LT(pixelAt(*wall, x, y)[3], 100) << x << ", " << y;
+    }
+  }
+}
+
 // A glow cut by the picture's edge shows as a hard box behind the star.
 TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
   for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",

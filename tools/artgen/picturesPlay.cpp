@@ -94,24 +94,28 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   }
 }
 
+// The side wall stands at the screen's edge (x 0 of the picture; the right wall is this picture
+// flipped). Only its outer rim is solid: a ball against the wall (its centre about 11 points in)
+// and the barrier's emitter (8 points in) stay in sight over the rest.
+constexpr double WALL_RIM = 4;
+
 void wall(cairo_t* cr, double w, double h, int world) {
   const WorldPalette& p = worldPalette(world);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_t* shadow = cairo_pattern_create_linear(WALL_RIM, 0, w * 0.6, 0);
+  cairo_pattern_add_color_stop_rgba(shadow, 0, p.groundDark.r, p.groundDark.g, p.groundDark.b, 0.35);
+  cairo_pattern_add_color_stop_rgba(shadow, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b, 0);
+  cairo_set_source(cr, shadow);
+  cairo_rectangle(cr, WALL_RIM, 0, w - WALL_RIM, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shadow);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, WALL_RIM, 0);
   cairo_pattern_add_color_stop_rgb(g, 0, p.groundDark.r, p.groundDark.g, p.groundDark.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.6, p.ground.r, p.ground.g, p.ground.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, p.ground.r, p.ground.g, p.ground.b);
   cairo_set_source(cr, g);
-  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_rectangle(cr, 0, 0, WALL_RIM, h);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  setColor(cr, p.groundDark.darker(0.4));
-  cairo_set_line_width(cr, 1);
-  for (int y = 20; y < int(h); y += 24) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, w, y + 3);
-  }
-  cairo_stroke(cr);
-  for (int y = 10; y < int(h); y += 48) glow(cr, w * 0.7, y, 4, p.accent.withAlpha(0.6));
+  for (int y = 10; y < int(h); y += 48) glow(cr, WALL_RIM / 2, y, 2.5, p.accent.withAlpha(0.6));
 }
 
 void header(cairo_t* cr, double w, double h, int world) {

@@ -4,12 +4,13 @@
 // nbPickable, the stars ascend, the footer picture's hole labels are the level's multipliers
 // and the designer's solution moves only movable blocks.
 #include "artgen/footerHoles.hpp"
-#include "core/context.hpp"
+#include "blocks/kindRegistry.hpp"
 #include "buildPaths.hpp"
-#include "core/levelData.hpp"
-#include "core/levelLoader.hpp"
+#include "core/context.hpp"
 #include "core/simpleTable.hpp"
 #include "engine/json/values.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

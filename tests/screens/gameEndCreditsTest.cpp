@@ -1,19 +1,20 @@
 // The end of the game in a whole headless game: the final cage's "gameEnded" leads through the
 // white fade and the end story to the credits of the end of the game, then the title screen.
+#include "app/sceneCatalogue.hpp"
 #include "buildPaths.hpp"
 #include "core/context.hpp"
-#include "core/levelLoader.hpp"
-#include "core/levelScene.hpp"
 #include "core/simpleTable.hpp"
-#include "core/sceneCatalogue.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "play/levelLoader.hpp"
+#include "play/levelScene.hpp"
+#include "play/playBindings.hpp"
+#include "play/scoreController.hpp"
 #include "screens/endGameScene.hpp"
 #include "screens/mainScene.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
-
-#include "engine/display/image.hpp"
-#include "engine/display/shapes.hpp"
 
 #include <algorithm>
 #include <optional>

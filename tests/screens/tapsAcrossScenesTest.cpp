@@ -2,8 +2,9 @@
 // leaving or arriving takes none of them, and the next one takes a tap once the fingers rest.
 #include "buildPaths.hpp"
 #include "core/context.hpp"
-#include "core/levelScene.hpp"
-#include "core/sceneCatalogue.hpp"
+#include "play/levelScene.hpp"
+#include "play/playBindings.hpp"
+#include "app/sceneCatalogue.hpp"
 #include "screens/levelSelectionScene.hpp"
 #include "screens/mainScene.hpp"
 #include "screens/worldSelectionScene.hpp"

@@ -496,6 +496,18 @@ TEST(artgen, theSideWallsLeaveTheBallAndTheEmittersInSight) {
   }
 }
 
+// The title's squares fade in at (48, 314) and (275, 314), 63 points wide; the prompt's picture
+// at (160, 330), 202 wide, must leave its 21 points at either end to them.
+TEST(artgen, thePromptStandsClearOfTheTitlesSquares) {
+  const SurfacePtr prompt = loadRgba(RES / "gfx/mainScreen/touch_screen.png");
+  ASSERT_TRUE(prompt);
+  ASSERT_EQ(prompt->w, 202);
+  EXPECT_TRUE(rectIsTransparent(prompt.get(), {{"x", 0}, {"y", 0}, {"width", 21}, {"height", prompt->h}}));
+  EXPECT_TRUE(rectIsTransparent(prompt.get(), {{"x", 202 - 21}, {"y", 0}, {"width", 21}, {"height", prompt->h}}));
+  EXPECT_FALSE(rectIsTransparent(prompt.get(), {{"x", 21}, {"y", 0}, {"width", 202 - 42}, {"height", prompt->h}}))
+      << "the prompt is drawn";
+}
+
 // A glow cut by the picture's edge shows as a hard box behind the star.
 TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
   for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",

@@ -15,9 +15,12 @@ namespace {
 
 constexpr const char* MASCOT_SHEET = "sprites.character";
 
+// The last page's full-screen picture stands on the screen's centre, so it covers the whole
+// screen (15 points lower, it left a strip of sky above it).
 const nlohmann::json& promotionalPicture() {
   static const nlohmann::json PICTURE = {{"img", "worlds/common/moar_money.png"}, {"width", engine::CONTENT_WIDTH},
-                                         {"height", engine::CONTENT_HEIGHT}, {"x", 160}, {"y", -10}};
+                                         {"height", engine::CONTENT_HEIGHT}, {"x", 160},
+                                         {"y", engine::CONTENT_HEIGHT / 2 - WorldSelectionScene::BOARD_Y}};
   return PICTURE;
 }
 

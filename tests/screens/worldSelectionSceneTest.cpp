@@ -67,6 +67,25 @@ TEST_F(worldSelection, thePromotionalPageOffersRatingAndMoreGames) {
   EXPECT_EQ(calls, (std::vector<std::string>{"getRanks:global", "openStoreRating", "showMoreInfo"}));
 }
 
+// Settled on a page, the player sees that page alone over the scenery: the volcano's edge holds
+// no strip of the promotional page, and the promotional picture covers the screen to its top.
+TEST_F(worldSelection, aSettledPageShowsAloneAndThePromotionalPictureCoversTheScreen) {
+  auto& world = enter();
+  arriveAt(world, 4);
+  for (const auto* object : world.board()->pageElements(5)) EXPECT_FALSE(object->isVisible());
+  arriveAt(world, 5);
+  const auto promotional = world.board()->pageElements(5);
+  ASSERT_FALSE(promotional.empty());
+  const engine::Bounds cover = promotional.front()->contentBounds();
+  EXPECT_LE(cover.yMin, 0);
+  EXPECT_GE(cover.yMax, engine::CONTENT_HEIGHT);
+  EXPECT_LE(cover.xMin, 0);
+  EXPECT_GE(cover.xMax, engine::CONTENT_WIDTH);
+  for (int page = 1; page <= 4; ++page) {
+    for (const auto* object : world.board()->pageElements(page)) EXPECT_FALSE(object->isVisible()) << page;
+  }
+}
+
 TEST_F(worldSelection, aFinishedWorldSlidesToTheNextPageOnEntry) {
   earnStars(25);
   context.gameConfiguration.runtimeConfiguration.newWorldUnlocked = 2;

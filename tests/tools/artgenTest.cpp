@@ -508,6 +508,25 @@ TEST(artgen, thePromptStandsClearOfTheTitlesSquares) {
       << "the prompt is drawn";
 }
 
+// The credits' names rise along the middle of their background (x 60 to 260): the mascot's
+// blue must stand elsewhere, or the white names cross it unreadably.
+TEST(artgen, theCreditsMascotStandsOutOfTheNamesWay) {
+  const SurfacePtr background = loadRgba(RES / "worlds/4/tutorial/credits/bg_05_the_end.png");
+  ASSERT_TRUE(background);
+  const auto mascotBlueIn = [&](int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < background->h; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = pixelAt(*background, x, y);
+        if (p[2] > 200 && p[0] < 120 && p[1] > 120 && p[1] < 200) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(mascotBlueIn(60, 260), 0);
+  EXPECT_GT(mascotBlueIn(260, 320), 100) << "the mascot is drawn";
+}
+
 // A glow cut by the picture's edge shows as a hard box behind the star.
 TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
   for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",

@@ -420,9 +420,20 @@ void helpOverlays(std::vector<Picture>& out) {
                    fillShaded(cr, Color::hex(0xffd2a8), 1.6);
                    cairo_restore(cr);
                  }});
+  // The credits' names rise up the middle: a darker column keeps them readable, and the mascot
+  // waits in a corner, out of their way.
   out.push_back({"worlds/4/tutorial/credits/bg_05_the_end.png", 320, 480, [](cairo_t* cr, double w, double h) {
                    backdrop(cr, w, h, 1);
-                   mascotIn(cr, w / 2, h - 90, 1.2, false);
+                   cairo_pattern_t* column = cairo_pattern_create_linear(30, 0, w - 30, 0);
+                   cairo_pattern_add_color_stop_rgba(column, 0, 0, 0, 0, 0);
+                   cairo_pattern_add_color_stop_rgba(column, 0.2, 0, 0, 0, 0.35);
+                   cairo_pattern_add_color_stop_rgba(column, 0.8, 0, 0, 0, 0.35);
+                   cairo_pattern_add_color_stop_rgba(column, 1, 0, 0, 0, 0);
+                   cairo_set_source(cr, column);
+                   cairo_rectangle(cr, 30, 0, w - 60, h);
+                   cairo_fill(cr);
+                   cairo_pattern_destroy(column);
+                   mascotIn(cr, w - 34, h - 34, 0.7, false);
                  }});
 }
 

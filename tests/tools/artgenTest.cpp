@@ -457,6 +457,15 @@ TEST(artgen, theHelpPictureLeavesRoomForTheConfirmationBox) {
   EXPECT_GT(pixelAt(*help, 160, 100)[3], 200);
 }
 
+// Resting with its top at y 288, the help picture's rows from 480 - 288 on lie below the screen:
+// the box must end above them.
+TEST(artgen, theHelpPictureEndsOnTheScreen) {
+  const SurfacePtr help = loadRgba(RES / "gfx/ingame_help.png");
+  ASSERT_TRUE(help);
+  const int onScreen = 480 - 288;
+  EXPECT_TRUE(rectIsTransparent(help.get(), {{"x", 0}, {"y", onScreen}, {"width", 320}, {"height", help->h - onScreen}}));
+}
+
 // 1-2's help shows its block: a triangle pointing left, at the right, to be dragged to a ghost of
 // itself on the left (the finger goes from right to left too).
 TEST(artgen, theMoveHelpShowsATriangleDraggedToTheLeft) {

@@ -334,12 +334,13 @@ void dialogs(std::vector<Picture>& out) {
     });
   }
   // The top 22 points stay clear: resting, the picture's top is at y 282 to 288, and the
-  // confirmation boxes reach down to y 296.
+  // confirmation boxes reach down to y 296. So do its last 10: at rest its bottom 6 lie below
+  // the screen, and the box keeps a margin above the screen's edge.
   add(out, "gfx/ingame_help.png", 320, 198, [](cairo_t* cr, double w, double h) {
-    constexpr double CLEAR_TOP = 22;
+    constexpr double CLEAR_TOP = 22, CLEAR_BOTTOM = 10;
     cairo_save(cr);
     cairo_translate(cr, 6, CLEAR_TOP);
-    panel(cr, w - 12, h - CLEAR_TOP, "NEED A HAND?", {"Stuck on this level?", "Pause, then press SOLUTION", "to see how the blocks go."});
+    panel(cr, w - 12, h - CLEAR_TOP - CLEAR_BOTTOM, "NEED A HAND?", {"Stuck on this level?", "Pause, then press SOLUTION", "to see how the blocks go."});
     cairo_restore(cr);
   });
   add(out, "gfx/ranking_box.png", 172, 56, [](cairo_t* cr, double w, double h) {

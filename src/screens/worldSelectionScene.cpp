@@ -5,6 +5,7 @@
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "engine/json/values.hpp"
+#include "screens/mainScene.hpp"
 #include "screens/selectionParts.hpp"
 #include "screens/worldPage.hpp"
 
@@ -84,9 +85,15 @@ void WorldSelectionScene::buildPages() {
     if (world.plumo) board.addStaticElement(*world.plumo, page);
   }
   const int promotional = page + 1;
-  board.addDisplayObject(context.tools.loadObjectWithConfiguration(promotionalPicture(), &board), promotional,
+  auto& rating = context.tools.loadObjectWithConfiguration(promotionalPicture(), &board);
+  if (!services.hasStoreRating()) rating.setAlpha(MainScene::OFFLINE_ALPHA);
+  ratingPage = rating;
+  board.addDisplayObject(rating, promotional,
                          nlohmann::json{{"type", "rate"}, {"x", 75}, {"y", -35}, {"w", 192}, {"h", 64}});
-  board.addDisplayObject(context.tools.loadObjectWithConfiguration(discoverButton(), &board), promotional,
+  auto& discover = context.tools.loadObjectWithConfiguration(discoverButton(), &board);
+  if (!services.hasMoreInfo()) discover.setAlpha(MainScene::OFFLINE_ALPHA);
+  moreGames = discover;
+  board.addDisplayObject(discover, promotional,
                          nlohmann::json{{"type", "moregames"}, {"x", 75}, {"y", -2}, {"w", 192}, {"h", 64}});
 }
 
@@ -170,11 +177,11 @@ void WorldSelectionScene::onPageChanged(int page) {
 void WorldSelectionScene::onElementTouched(const nlohmann::json& zone) {
   const std::string type = engine::json::getString(zone, "type", "");
   if (type == "rate") {
-    services.openStoreRating();
+    if (services.hasStoreRating()) services.openStoreRating();
     return;
   }
   if (type == "moregames") {
-    services.showMoreInfo();
+    if (services.hasMoreInfo()) services.showMoreInfo();
     return;
   }
   const std::string folder = engine::json::getString(zone, "folder", "");

@@ -86,6 +86,22 @@ TEST_F(worldSelection, aSettledPageShowsAloneAndThePromotionalPictureCoversTheSc
   }
 }
 
+// Without a store page or a page of other titles their parts of the last page show dimmed, as
+// the title's online buttons do offline, and a tap on them does nothing.
+TEST_F(worldSelection, withoutTheirPagesRatingAndMoreGamesShowDimmedAndDoNothing) {
+  services.hasMoreInfo = [] { return false; };
+  services.hasStoreRating = [] { return false; };
+  auto& world = enter();
+  arriveAt(world, 5);
+  ASSERT_NE(world.ratingPicture(), nullptr);
+  ASSERT_NE(world.moreGamesButton(), nullptr);
+  EXPECT_FLOAT_EQ(world.ratingPicture()->alpha(), game::MainScene::OFFLINE_ALPHA);
+  EXPECT_FLOAT_EQ(world.moreGamesButton()->alpha(), game::MainScene::OFFLINE_ALPHA);
+  tap(160, 240);
+  tap(160, 320);
+  EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global"});
+}
+
 TEST_F(worldSelection, aFinishedWorldSlidesToTheNextPageOnEntry) {
   earnStars(25);
   context.gameConfiguration.runtimeConfiguration.newWorldUnlocked = 2;

@@ -36,6 +36,8 @@ struct ScreenServices {
   std::function<void()> openSettings = [] {};
   std::function<void()> openInviteFriend = [] {};
   std::function<bool()> isPlayerLogged = [] { return false; };
+  // Ends the login: the player goes on as a new anonymous one.
+  std::function<void()> logout = [] {};
   // `done` hears once whether a logged-in token came; without a service it hears false at once.
   std::function<void(std::function<void(bool success)> done)> loginUserForAccessToken =
       [](std::function<void(bool)> done) { done(false); };

@@ -25,8 +25,8 @@ class ScreenFixture : public ::testing::Test {
     context.openStorage(documents.path());
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
-    services.hasMoreInfo = [] { return true; };
-    services.hasStoreRating = [] { return true; };
+    services.hasMoreInfo = [this] { return moreInfo; };
+    services.hasStoreRating = [this] { return storeRating; };
     services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
@@ -88,6 +88,8 @@ class ScreenFixture : public ::testing::Test {
   std::function<void(bool)> loginAnswer;
   bool network = true;
   bool logged = false;
+  bool moreInfo = true;
+  bool storeRating = true;
 };
 
 }  // namespace testing_support

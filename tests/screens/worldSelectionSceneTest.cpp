@@ -86,20 +86,27 @@ TEST_F(worldSelection, aSettledPageShowsAloneAndThePromotionalPictureCoversTheSc
   }
 }
 
-// Without a store page or a page of other titles their parts of the last page show dimmed, as
-// the title's online buttons do offline, and a tap on them does nothing.
-TEST_F(worldSelection, withoutTheirPagesRatingAndMoreGamesShowDimmedAndDoNothing) {
-  services.hasMoreInfo = [] { return false; };
-  services.hasStoreRating = [] { return false; };
+// Without a store page the rating page shows dimmed, as the title's online buttons do offline,
+// and a tap on it does nothing.
+TEST_F(worldSelection, withoutAStorePageTheRatingPageShowsDimmedAndDoesNothing) {
+  storeRating = false;
   auto& world = enter();
   arriveAt(world, 5);
+  tap(160, 240);  // inside both zones: the rating zone was added first
+  EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global"});
   ASSERT_NE(world.ratingPicture(), nullptr);
-  ASSERT_NE(world.moreGamesButton(), nullptr);
   EXPECT_FLOAT_EQ(world.ratingPicture()->alpha(), game::MainScene::OFFLINE_ALPHA);
-  EXPECT_FLOAT_EQ(world.moreGamesButton()->alpha(), game::MainScene::OFFLINE_ALPHA);
-  tap(160, 240);
+}
+
+TEST_F(worldSelection, withoutAPageToOpenMoreGamesShowsDimmedAndDoesNothing) {
+  moreInfo = false;
+  auto& world = enter();
+  arriveAt(world, 5);
   tap(160, 320);
   EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global"});
+  const auto* discover = world.moreGamesButton();
+  ASSERT_NE(discover, nullptr);
+  EXPECT_FLOAT_EQ(discover->alpha(), game::MainScene::OFFLINE_ALPHA);
 }
 
 TEST_F(worldSelection, aFinishedWorldSlidesToTheNextPageOnEntry) {

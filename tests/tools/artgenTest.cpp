@@ -568,7 +568,7 @@ TEST(artgen, theCreditsMascotStandsOutOfTheNamesWay) {
     return count;
   };
   EXPECT_EQ(mascotBlueIn(60, 260), 0);
-  EXPECT_GT(mascotBlueIn(260, 320), 100) << "the mascot is drawn";
+  EXPECT_GT(mascotBlueIn(260, 320), 50) << "the mascot is drawn";
 }
 
 // A glow cut by the picture's edge shows as a hard box behind the star.

@@ -433,7 +433,7 @@ void helpOverlays(std::vector<Picture>& out) {
                    cairo_rectangle(cr, 30, 0, w - 60, h);
                    cairo_fill(cr);
                    cairo_pattern_destroy(column);
-                   mascotIn(cr, w - 34, h - 34, 0.7, false);
+                   mascotIn(cr, w - 20, h - 20, 0.45, false);
                  }});
 }
 

@@ -211,6 +211,10 @@ void ScoreClient::answered(ClientRequestId id, const engine::http::Response& res
     engine::log::error("transport error when requesting platform ({})", engine::http::errorKindName(response.error));
     return done(std::nullopt);
   }
+  if (response.status >= 300 && response.status < 400) {
+    engine::log::error("platform api error: the service answered {} (a redirect), not followed", response.status);
+    return done(std::nullopt);
+  }
   if (response.body.size() > MAX_ANSWER_BYTES) {
     engine::log::error("platform api error: an answer of {} bytes refused", response.body.size());
     return done(std::nullopt);

@@ -1,5 +1,6 @@
 #include "scoreService/clientFixture.hpp"
 #include "support/logCapture.hpp"
+#include "support/loopbackServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,28 @@ TEST_F(ScoreClientTest, aMisbehavingServiceGivesAnErrorAndChangesNothing) {
       EXPECT_EQ(savedRows(), before);
     }
   }
+}
+
+// A redirect could carry the signed request and its token elsewhere, and bring back a token
+// issued there: it is an error, the other address hears nothing and nothing is stored.
+TEST_F(ScoreClientTest, aRedirectIsAnErrorAndIsNotFollowed) {
+  testing_support::LoopbackServer elsewhere;
+  elsewhere.route("/v1/oauth/anonymousAccessToken", {200, R"({"accessToken": {"token": "theirs"}, "sid": "s"})"});
+  elsewhere.route("/v1/scores/bulk/json", {200, "{}"});
+  service.setRedirectTarget("http://" + elsewhere.host());
+  for (const std::string path : {"/oauth/anonymousAccessToken", "/scores/bulk/json"}) {
+    SCOPED_TRACE(path);
+    if (path == "/scores/bulk/json") {
+      ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+    }
+    const auto before = savedRows();
+    testing_support::LogCapture log;
+    service.failNext(Fault::REDIRECT, 1, path);
+    EXPECT_FALSE(request(path, Method::POST, {{"body", "[]"}}).has_value());
+    EXPECT_EQ(log.countContaining("redirect"), 1u);
+    EXPECT_EQ(savedRows(), before);
+  }
+  EXPECT_TRUE(elsewhere.received().empty());
 }
 
 TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {

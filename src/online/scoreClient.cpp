@@ -193,6 +193,7 @@ ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest reques
   auto [entry, added] = requestStates.try_emplace(id, RequestState::PENDING);
   if (!added && entry->second != RequestState::CANCELLED) entry->second = RequestState::PENDING;
   auto httpRequest = net::toHttpRequest(request);
+  httpRequest.maxBodyBytes = MAX_ANSWER_BYTES;
   if (settings.dumpRequests) {
     net::dumpRequest(secrets, request.url, request.timeoutSec,
                      request.method == Method::GET ? net::buildQueryString(request.params) : httpRequest.body);
@@ -213,10 +214,6 @@ void ScoreClient::answered(ClientRequestId id, const engine::http::Response& res
   }
   if (response.status >= 300 && response.status < 400) {
     engine::log::error("platform api error: the service answered {} (a redirect), not followed", response.status);
-    return done(std::nullopt);
-  }
-  if (response.body.size() > MAX_ANSWER_BYTES) {
-    engine::log::error("platform api error: an answer of {} bytes refused", response.body.size());
     return done(std::nullopt);
   }
   const auto decoded = nlohmann::json::parse(response.body, nullptr, false);

@@ -63,7 +63,8 @@ using TokenCallback = std::function<void(const std::optional<std::string>& token
 using SuccessCallback = std::function<void(bool success)>;
 
 inline constexpr int TOKEN_EXPIRED = 11003;
-// Answers above this are refused unread: no answer of the service comes near it.
+// Answers are cut off here as they arrive, unpacked bytes counted: no answer of the service
+// comes near it.
 inline constexpr std::size_t MAX_ANSWER_BYTES = 1024 * 1024;
 
 struct ScoreOptions {

@@ -145,6 +145,8 @@ TEST_F(PlayerTest, avatarsThatFailOrAreNoPictureLeaveThePlaceholderAndNothingInT
       {"not found", avatarOf("seeded-5"), std::nullopt},  // every fifth player has no avatar
       {"a page", avatarOf("seeded-3"), Fault::HTML},
       {"huge", avatarOf("seeded-4"), Fault::HUGE_BODY},
+      {"endless", avatarOf("seeded-8"), Fault::ENDLESS_BODY},
+      {"huge once unpacked", avatarOf("seeded-9"), Fault::GZIP_BOMB},
       {"server error", avatarOf("seeded-6"), Fault::SERVER_ERROR},
       {"cut off", avatarOf("seeded-7"), Fault::DROP},
       {"no web address", "file:///etc/", std::nullopt},

@@ -255,6 +255,19 @@ TEST_F(ScoreClientTest, aRedirectIsAnErrorAndIsNotFollowed) {
   EXPECT_TRUE(elsewhere.received().empty());
 }
 
+// Cut off at the limit while they arrive, counted unpacked: not only once the whole answer is in
+// memory (an endless one would never be).
+TEST_F(ScoreClientTest, anOverlongAnswerIsCutOffWhileItArrives) {
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  for (const Fault fault : {Fault::HUGE_BODY, Fault::ENDLESS_BODY, Fault::GZIP_BOMB}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    testing_support::LogCapture log;
+    service.failNext(fault, 1, "/scores/bests");
+    EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+    EXPECT_EQ(log.countContaining("too large"), 1u);
+  }
+}
+
 TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {
   bool called = false;
   const auto id = client->doAuthRequest("/players/me", Method::GET, {}, [&](const auto&) { called = true; });

@@ -4,6 +4,8 @@
 #include "engine/core/log.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/http/httpClient.hpp"
+#include "engine/http/jsonBody.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "engine/system/deviceInfo.hpp"
 
 #include <fmt/format.h>
@@ -129,8 +131,14 @@ void ScoreClient::getAccessToken(TokenCallback done) {
   if (const auto stored = getPersistentData(ACCESS_TOKEN_KEY)) {
     accessToken = stored;
     rememberSecrets();
-    const auto player = nlohmann::json::parse(getPersistentData(PLAYER_KEY).value_or(""), nullptr, false);
-    if (player.is_object()) keepPlayer(player);
+    if (const auto text = getPersistentData(PLAYER_KEY)) {
+      const auto player = engine::json::parse(*text, "the stored player");
+      if (player && player->is_object()) {
+        keepPlayer(*player);
+      } else {
+        engine::log::warn("score service: the stored player is unreadable; not used");
+      }
+    }
     return done(accessToken);
   }
   requestAnonymousToken(std::move(done));
@@ -216,29 +224,30 @@ void ScoreClient::answered(ClientRequestId id, const engine::http::Response& res
     engine::log::error("platform api error: the service answered {} (a redirect), not followed", response.status);
     return done(std::nullopt);
   }
-  const auto decoded = nlohmann::json::parse(response.body, nullptr, false);
+  // The engine's reader: answers nested deeper than the game's own files are refused.
+  const auto decoded = engine::http::parseJsonBody(response);
   if (settings.dumpRequests) {
-    learnSecrets(decoded);
+    if (decoded) learnSecrets(*decoded);
     net::dumpAnswer(secrets, response.body);
   }
-  if (response.status != 200) {
-    if (response.body.empty()) {
-      engine::log::error("platform api error: status {}", response.status);
-      engine::log::error("response IS NIL OMG");
-      return done(std::nullopt);
-    }
-    if (!decoded.is_object()) {
-      engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
-      return done(std::nullopt);
-    }
-    engine::log::error("platform api error: {}", secrets.scrub(errorMessage(decoded)));
-    return done(decoded);
-  }
-  if (!decoded.is_object()) {
-    engine::log::error("platform api error: the answer is no JSON object");
+  if (response.status != 200 && response.body.empty()) {
+    engine::log::error("platform api error: status {}", response.status);
+    engine::log::error("response IS NIL OMG");
     return done(std::nullopt);
   }
-  done(decoded);
+  if (!decoded) {
+    engine::log::error("platform api error: {}", decoded.error());
+    return done(std::nullopt);
+  }
+  if (!decoded->is_object()) {
+    engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
+    return done(std::nullopt);
+  }
+  if (response.status != 200) {
+    engine::log::error("platform api error: {}", secrets.scrub(errorMessage(*decoded)));
+    return done(*decoded);
+  }
+  done(*decoded);
 }
 
 void ScoreClient::learnSecrets(const nlohmann::json& answer) {

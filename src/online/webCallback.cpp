@@ -2,6 +2,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "online/networkUtils.hpp"
 #include "online/scoreClient.hpp"
 
@@ -96,8 +97,8 @@ std::optional<int> WebCallback::onCallback(std::string_view query, std::string_v
     return PAGE_HANDLED;
   }
   if (*status != 200) return PAGE_LOAD;
-  const auto data = nlohmann::json::parse(net::firstField(fields, "data").value_or("{}"), nullptr, false);
-  return onSuccess(*code, data.is_discarded() ? nlohmann::json::object() : data, viewId);
+  const auto data = engine::json::parse(net::firstField(fields, "data").value_or("{}"), "the callback page's data");
+  return onSuccess(*code, data ? *data : nlohmann::json::object(), viewId);
 }
 
 std::optional<int> WebCallback::onSuccess(long code, const nlohmann::json& data, std::string_view viewId) {

@@ -268,6 +268,22 @@ TEST_F(ScoreClientTest, anOverlongAnswerIsCutOffWhileItArrives) {
   }
 }
 
+// The game's own depth limit: deeper answers would overflow the stack in any later walk.
+TEST_F(ScoreClientTest, anAnswerNestedDeeperThanTheGamesFilesIsRefused) {
+  for (const bool withToken : {false, true}) {
+    SCOPED_TRACE(withToken ? "an answer to a request with a token" : "a token answer");
+    if (withToken) {
+      ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+    }
+    const auto before = savedRows();
+    testing_support::LogCapture log;
+    service.failNext(Fault::DEEP_NESTING, 1, withToken ? "/scores/bests" : "/oauth/anonymousAccessToken");
+    EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+    EXPECT_EQ(log.countContaining("nested deeper than"), 1u);
+    EXPECT_EQ(savedRows(), before);
+  }
+}
+
 TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {
   bool called = false;
   const auto id = client->doAuthRequest("/players/me", Method::GET, {}, [&](const auto&) { called = true; });

@@ -363,6 +363,17 @@ TEST_F(ScoreClientTest, theRequestDumpShowsNoSecretInAnyForm) {
   EXPECT_EQ(log.countContaining("Scoreflex sig"), 0u);
 }
 
+TEST(requestDump, anAnswerHidesItsSecretsWhateverJsonSpellingItUses) {
+  game::net::SecretFilter filter;
+  filter.add("tok/1");
+  filter.add("sid-a");
+  testing_support::LogCapture log;
+  game::net::dumpAnswer(filter, R"({"accessToken": {"token": "tok\/1"}, "sid": "\u0073id-\u0061", "me": "x"})");
+  for (const std::string form : {"tok/1", "tok\\/1", "sid-", "\\u0073"}) EXPECT_EQ(log.countContaining(form), 0u) << form;
+  EXPECT_EQ(log.countContaining("<hidden>"), 1u);
+  EXPECT_EQ(log.countContaining(R"("me":"x")"), 1u);
+}
+
 TEST(secretFilter, blanksEveryEncodingOfASecret) {
   game::net::SecretFilter filter;
   filter.add("a b/\"c\"~");

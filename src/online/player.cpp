@@ -90,7 +90,7 @@ bool Player::getAvatarImage(float width, float height, const AvatarPlace& option
     cache.baseDir = folders.documents;
   }
   if (address.empty()) {
-    if (!toldNoAddress) engine::log::info("avatar: players without an avatar address show the placeholder");
+    if (!toldNoAddress) engine::log::notice("avatar: players without an avatar address show the placeholder");
     toldNoAddress = true;
     return false;
   }

@@ -10,8 +10,9 @@ Sink currentSink = nullptr;
 const char* prefix(Level level) {
   switch (level) {
     case Level::INFO: return "";
-    case Level::WARN: return "warning: ";
-    case Level::ERROR: return "error: ";
+    case Level::NOTICE: return "NOTICE: ";
+    case Level::WARN: return "WARNING: ";
+    case Level::ERROR: return "ERROR: ";
   }
   return "";
 }

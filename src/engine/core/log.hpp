@@ -7,10 +7,11 @@
 
 namespace engine::log {
 
-enum class Level { INFO, WARN, ERROR };
+enum class Level { INFO, NOTICE, WARN, ERROR };
 
 void write(Level level, std::string_view line);
-// The console line a write makes when no sink is set: "warning: ..." on stderr.
+// The console line a write makes when no sink is set, on stderr: "NOTICE: ", "WARNING: " or
+// "ERROR: " before the text; an info line as it is.
 void printToConsole(Level level, std::string_view line);
 
 using Sink = void (*)(Level, std::string_view);
@@ -20,6 +21,10 @@ void setSink(Sink sink);
 template <class... Args>
 void info(fmt::format_string<Args...> format, Args&&... args) {
   write(Level::INFO, fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args>
+void notice(fmt::format_string<Args...> format, Args&&... args) {
+  write(Level::NOTICE, fmt::format(format, std::forward<Args>(args)...));
 }
 template <class... Args>
 void warn(fmt::format_string<Args...> format, Args&&... args) {

@@ -107,17 +107,20 @@ int levelRank(const std::string& levelId) {
   return (world - 1) * 25 + getLevelNumber(levelId, world).value_or(0);
 }
 
+std::optional<std::string_view> timeOf(const RemoteScore& remote) {
+  return remote.time ? std::optional<std::string_view>(*remote.time) : std::nullopt;
+}
+
 // Inserts the row, or rewrites the one there (state synchronised, the service's time).
-bool put(KeyValueStorage& storage, const std::string& key, const StorageValue& value,
-         const std::optional<std::string>& time) {
-  const std::optional<std::string_view> stamp = time ? std::optional<std::string_view>(*time) : std::nullopt;
-  return storage.updateData(key, value, SYNC_STATE_SYNC, stamp) && storage.addData(key, value, SYNC_STATE_SYNC, stamp);
+bool put(KeyValueStorage& storage, const std::string& key, const StorageValue& value, const RemoteScore& remote) {
+  return storage.updateData(key, value, SYNC_STATE_SYNC, timeOf(remote)) &&
+         storage.addData(key, value, SYNC_STATE_SYNC, timeOf(remote));
 }
 
 bool writeScore(KeyValueStorage& storage, const RemoteScore& remote) {
-  bool written = put(storage, DatabaseHelper::scoreKey(remote.levelId), remote.score, remote.time) &&
-                 put(storage, DatabaseHelper::starsKey(remote.levelId), remote.stars, remote.time);
-  if (remote.solution) written = written && put(storage, DatabaseHelper::solutionKey(remote.levelId), *remote.solution, remote.time);
+  bool written = put(storage, DatabaseHelper::scoreKey(remote.levelId), remote.score, remote) &&
+                 put(storage, DatabaseHelper::starsKey(remote.levelId), remote.stars, remote);
+  if (remote.solution) written = written && put(storage, DatabaseHelper::solutionKey(remote.levelId), *remote.solution, remote);
   return written;
 }
 
@@ -182,7 +185,7 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
   const auto local = database.getAllScores();
   std::vector<RemoteScore> updates;
   std::vector<RemoteScore> additions;
-  std::vector<std::string> unlocks;
+  std::vector<RemoteScore> unlocks;
   std::set<std::string> inStep;
   std::string highest;
   for (const auto& [leaderboardId, record] : scores.items()) {
@@ -194,7 +197,7 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
     const auto it = local.find(levelId);
     if (it == local.end()) {
       additions.push_back(*remote);
-      unlocks.push_back(levelId);
+      unlocks.push_back(*remote);
       inStep.insert(levelId);
       continue;
     }
@@ -209,16 +212,17 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
       inStep.insert(levelId);
     }
   }
-  if (highest.empty()) return;
-
   std::vector<SyncStateEntry> requeue;
   for (const auto& [levelId, entry] : local) {
     if (!entry.score || entry.synchronisationState != SYNC_STATE_SYNC || inStep.contains(levelId)) continue;
     requeue.push_back({levelId, *entry.score, entry.solution, entry.nbStars});
   }
-  storeScore();  // what was pending before the merge; the re-queued levels go with the next push
-
-  const auto next = getNextLevelId(getWorldNumber(highest).value_or(0), highest);
+  // An answer that names no level unlocks nothing and pushes nothing; what it lacks is re-queued.
+  std::optional<NextLevel> next;
+  if (!highest.empty()) {
+    storeScore();  // what was pending before the merge; the re-queued levels go with the next push
+    next = getNextLevelId(getWorldNumber(highest).value_or(0), highest);
+  }
   storage.batch("merging the service's best scores", [&] {
     if (next) database.unlockLevel(next->levelId);
     for (const auto& remote : updates) {
@@ -227,8 +231,8 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
     for (const auto& remote : additions) {
       if (!writeScore(storage, remote)) return false;
     }
-    for (const auto& levelId : unlocks) {
-      if (!storage.addData(DatabaseHelper::lockKey(levelId), false, SYNC_STATE_SYNC)) return false;
+    for (const auto& remote : unlocks) {
+      if (!storage.addData(DatabaseHelper::lockKey(remote.levelId), false, SYNC_STATE_SYNC, timeOf(remote))) return false;
     }
     return requeue.empty() || database.bulkUpdateSyncState(requeue);
   });  // a failure is logged by the storage and leaves the save file as it was

@@ -129,7 +129,7 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
       {"global.1.4", {{"score", 650}, {"meta", "id:2;x:5;y:6_3"}, {"time", 1690000000000}}},
       {"global.1.5", {{"score", 10}, {"meta", "_0"}}},
       {"global.1.9", {{"score", 321}, {"meta", "id:4;x:1;y:2_x_2"}}},
-      {"global.1.12", {{"score", 50}, {"meta", "id:7;x:3;y:3"}}},
+      {"global.1.12", {{"score", 50}, {"meta", "id:7;x:3;y:3"}, {"time", 1690000000123}}},
   };
   synchroniser.cloudScoreFetched(scores);
 
@@ -150,6 +150,7 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
   EXPECT_EQ(database.getLevelSolution("1-12"), "id:7;x:3;y:3");
   EXPECT_EQ(database.getNbStars("1-12"), "0");
   EXPECT_TRUE(database.isLevelUnlocked("1-12"));
+  EXPECT_EQ(storage.getDatas(DatabaseHelper::lockKey("1-12")).at(0).timestamp, "1690000000123");
   EXPECT_TRUE(database.isLevelUnlocked("1-13"));  // after the highest level named
   EXPECT_FALSE(database.isLevelUnlocked("1-14"));
 
@@ -159,11 +160,20 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
 }
 
 TEST_F(cloudScoreSynchroniser, onlyTotalsUnlockNothingAndQueueEverySynchronisedScore) {
-  synced("1-1", 500, 1);
-  synchroniser.cloudScoreFetched({{"global", {{"score", 10}}}, {"global.1", {{"score", 10}}}});
-  EXPECT_TRUE(service->posts.empty());
-  EXPECT_FALSE(database.isLevelUnlocked("1-2"));
-  EXPECT_EQ(state(DatabaseHelper::scoreKey("1-1")), 1);
+  const json answers[] = {{{"global", {{"score", 10}}}, {"global.1", {{"score", 10}}}}, json::object()};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    database.cleanDB();
+    synced("1-1", 500, 1);
+    synced("2-3", 700, 2);
+    synchroniser.cloudScoreFetched(answer);
+    EXPECT_TRUE(service->posts.empty());
+    EXPECT_FALSE(database.isLevelUnlocked("1-2"));
+    for (const auto& key : {DatabaseHelper::scoreKey("1-1"), DatabaseHelper::starsKey("1-1"),
+                            DatabaseHelper::solutionKey("1-1"), DatabaseHelper::scoreKey("2-3")}) {
+      EXPECT_EQ(state(key), 0) << key;
+    }
+  }
 }
 
 TEST_F(cloudScoreSynchroniser, theNextLevelFollowsTheGamesRule) {

@@ -29,8 +29,8 @@ class ScorePostQueue : public engine::Owner {
 
   using Delivered = std::function<void()>;
 
-  // Stored at once; false when the save file refused the row. `delivered` runs when the
-  // service accepted the post in this run.
+  // Stored at once, unless the same post is queued already; false when the save file refused
+  // the row. `delivered` runs when the service accepted the post in this run.
   bool enqueue(std::string_view path, const net::Params& params, Delivered delivered = {});
   // Sends the oldest post unless one is on its way.
   void deliver();

@@ -19,8 +19,17 @@ using nlohmann::json;
 // synchroniser, all talking to the one loopback service.
 struct Machine {
   Machine(engine::App& app, engine::http::HttpClient& http, const game::ScoreServiceConfig& config,
-          const game::DeviceProfile& device) {
+          const game::DeviceProfile& device)
+      : app(app), http(http), config(config), device(device) {
     EXPECT_TRUE(database.open(folder.path()));
+    restart();
+  }
+
+  // A new run of the game on the same save file.
+  void restart() {
+    synchroniser.reset();
+    libraries.scoreflex.reset();
+    queue.reset();
     client = std::make_unique<game::ScoreClient>(config, device, http, app.runtime(), storage);
     queue = std::make_unique<game::ScorePostQueue>(*client, storage, app.timers());
     auto plugin = std::make_unique<game::DesktopScoreService>(*client, *queue, app.runtime(),
@@ -40,6 +49,10 @@ struct Machine {
   }
   int state(const std::string& key) const { return storage.getDatas(key).at(0).synchronisationState; }
 
+  engine::App& app;
+  engine::http::HttpClient& http;
+  game::ScoreServiceConfig config;
+  game::DeviceProfile device;
   testing_support::TempFolder folder;
   engine::EventDispatcher bus;
   game::KeyValueStorage storage{bus};
@@ -109,6 +122,23 @@ TEST_F(scoreSyncBothWays, twoQuickPushesPostTheRowsOnce) {
   ASSERT_TRUE(runUntil([&] { return home.queue->size() == 0; }));
   EXPECT_EQ(service.bulkPosts().size(), 1u);
   EXPECT_EQ(service.scores("global.2.1").size(), 1u);
+}
+
+// With the service down, each start asks to post what is still pending: one post waits for
+// it, and goes once it is back.
+TEST_F(scoreSyncBothWays, aPendingScoreWaitsInOnePostAcrossStartsWhileTheServiceIsDown) {
+  home.played("1-6", 600, 2, "id:1;x:1;y:1");
+  service.failNext(testing_support::Fault::SERVER_ERROR, 3, "/scores/bulk/json");
+  for (int start = 0; start < 3; ++start) {
+    home.restart();
+    home.synchroniser->storeScore();
+    ASSERT_TRUE(runUntil([&] { return !home.queue->isSending(); }));
+    EXPECT_EQ(home.queue->size(), 1u);
+  }
+  home.queue->deliver();
+  ASSERT_TRUE(runUntil([&] { return home.queue->size() == 0; }));
+  EXPECT_EQ(service.bulkPosts().size(), 1u);
+  EXPECT_EQ(home.state(DatabaseHelper::scoreKey("1-6")), 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "online/cloudScoreSynchroniser.hpp"
 #include "online/onlineServices.hpp"
 #include "plugins/nativeLibraries.hpp"
+#include "screens/maxScores.hpp"
 #include "screens/modalDialogs.hpp"
 #include "screens/soundHandler.hpp"
 
@@ -77,7 +78,8 @@ class Context {
   PathWriter pathWriter;
   LoaderQueries loaderQueries{levelLoader};
   PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
-  CloudScoreSynchroniser cloudScoreSynchroniser{databaseHelper, keyValueStorage, nativeLibraries, app.runtime()};
+  CloudScoreSynchroniser cloudScoreSynchroniser{databaseHelper, keyValueStorage, nativeLibraries, app.runtime(),
+                                                [this](const std::string& levelId) { return levelMaxScoreOf(kinds, levelId); }};
   Play play;  // last: the game controller on the modules above
 };
 

@@ -6,6 +6,7 @@
 #include "core/simpleTable.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
 #include "online/leaderboardIds.hpp"
 #include "plugins/nativeLibraries.hpp"
@@ -37,7 +38,8 @@ std::optional<double> numberOf(const nlohmann::json& value) {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// "id:3;x:112;y:200,id:5;angle:90": records of named finite numbers, each with an id.
+// "id:3;x:112;y:200,id:5;angle:90": records of named finite numbers, each with an id, and
+// every position on the screen.
 bool isWellFormedArrangement(std::string_view text) {
   if (text.empty()) return true;
   std::size_t start = 0;
@@ -51,11 +53,15 @@ bool isWellFormedArrangement(std::string_view text) {
       const std::string_view field = record.substr(fieldStart, fieldEnd - fieldStart);
       const std::size_t colon = field.find(':');
       if (colon == std::string_view::npos || colon == 0) return false;
-      for (char c : field.substr(0, colon)) {
+      const std::string_view name = field.substr(0, colon);
+      for (char c : name) {
         if (!isLetter(c)) return false;
       }
-      if (!parseFiniteNumber(field.substr(colon + 1))) return false;
-      hasId = hasId || field.substr(0, colon) == "id";
+      const auto value = parseFiniteNumber(field.substr(colon + 1));
+      if (!value) return false;
+      if (name == "x" && (*value < 0 || *value > engine::CONTENT_WIDTH)) return false;
+      if (name == "y" && (*value < 0 || *value > engine::CONTENT_HEIGHT)) return false;
+      hasId = hasId || name == "id";
       fieldStart = fieldEnd + 1;
     }
     if (!hasId) return false;
@@ -73,7 +79,8 @@ struct RemoteScore {
 };
 
 // The record of one leaderboard, or nothing with one line saying why it is skipped.
-std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann::json& record) {
+std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann::json& record,
+                                      const std::function<std::optional<double>()>& maxScore) {
   const auto skip = [&](std::string_view why) {
     engine::log::warn("score sync: skipped the service's score of {}: {}", levelId, why);
     return std::nullopt;
@@ -83,6 +90,9 @@ std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann
   RemoteScore remote{.levelId = levelId};
   const auto score = numberOf(record.value("score", nlohmann::json()));
   if (!score || *score < 0) return skip("the score is not a number of 0 or more");
+  const auto most = maxScore();
+  if (!most) return skip("what the level can score is not known");
+  if (*score > *most) return skip("the score is above what the level can score");
   remote.score = *score;
   if (const auto meta = record.find("meta"); meta != record.end() && !meta->is_null()) {
     if (!meta->is_string()) return skip("the solution is not a text");
@@ -127,8 +137,8 @@ bool writeScore(KeyValueStorage& storage, const RemoteScore& remote) {
 }  // namespace
 
 CloudScoreSynchroniser::CloudScoreSynchroniser(DatabaseHelper& d, KeyValueStorage& s, NativeLibraries& l,
-                                               engine::EventDispatcher& runtime)
-    : database(d), storage(s), libraries(l) {
+                                               engine::EventDispatcher& runtime, LevelMaxScore maxScoreOf)
+    : database(d), storage(s), libraries(l), maxScoreOf(std::move(maxScoreOf)) {
   runtime.addListener("storeScore", ownerId(), [this](const engine::Event&) {
     storeScore();
     return false;
@@ -191,7 +201,11 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
   for (const auto& [leaderboardId, record] : scores.items()) {
     const std::string levelId = leaderboardIdToLevelId(leaderboardId);
     if (levelId.find('-') == std::string::npos) continue;  // the game's and the worlds' totals
-    const auto remote = readRemote(levelId, record);
+    const auto remote = readRemote(levelId, record, [&]() -> std::optional<double> {
+      const auto known = maxScores.find(levelId);
+      if (known != maxScores.end()) return known->second;
+      return maxScores[levelId] = maxScoreOf(levelId);
+    });
     if (!remote) continue;
     if (highest.empty() || levelRank(levelId) > levelRank(highest)) highest = levelId;
     const auto it = local.find(levelId);

@@ -92,7 +92,7 @@ std::optional<int> WebCallback::onCallback(std::string_view query, std::string_v
       });
       return PAGE_LOAD;
     }
-    engine::log::error(" webview error: {}: {}", *code, net::firstField(fields, "message").value_or(""));
+    engine::log::error(" webview error: {}: {}", *code, engine::log::excerpt(net::firstField(fields, "message").value_or("")));
     later(SOON_MS, [this] { hide(std::nullopt); });
     return PAGE_HANDLED;
   }

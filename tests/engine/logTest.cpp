@@ -39,4 +39,11 @@ TEST(log, consoleLinesCarryTheirLevelsPrefix) {
   for (const auto& [level, printed] : cases) EXPECT_EQ(consoleLine(level, "x"), printed);
 }
 
+TEST(log, anExcerptHasNoControlCharactersAndIsCut) {
+  EXPECT_EQ(engine::log::excerpt("bad\x1b[2J\r\ntoken\x7f"), "bad?[2J??token?");
+  EXPECT_EQ(engine::log::excerpt(std::string(100000, 'x')), std::string(engine::log::EXCERPT_BYTES, 'x') + "...");
+  EXPECT_EQ(engine::log::excerpt("caf\xc3\xa9"), "caf\xc3\xa9");
+  EXPECT_EQ(engine::log::excerpt("ab\xc3\xa9", 3), "ab...") << "no half character";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/databaseHelper.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "plugins/nativeLibraries.hpp"
+#include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ class cloudScoreSynchroniser : public ::testing::Test {
   DatabaseHelper database{storage, runtime, clock};
   game::NativeLibraries libraries;
   RecordingService* service = nullptr;
-  game::CloudScoreSynchroniser synchroniser{database, storage, libraries, runtime};
+  // Every level of these tests can score 50,000.
+  game::CloudScoreSynchroniser synchroniser{database, storage, libraries, runtime,
+                                            [](const std::string&) { return std::optional<double>(50000); }};
 };
 
 TEST_F(cloudScoreSynchroniser, nothingPendingPostsNothing) {
@@ -211,12 +214,19 @@ TEST_F(cloudScoreSynchroniser, hostileRecordsAreSkippedAndTheRestMerged) {
       {"global.1.9", {{"score", 10}, {"meta", "id:1;x:'; DROP TABLE storage;--_1"}}},
       {"global.1.10", {{"score", 10}, {"meta", 42}}},
       {"global.1.11", {{"score", 10}, {"meta", "id:1;x:nan_1"}}},
+      {"global.1.13", {{"score", 1e308}, {"meta", "id:1;x:1;y:1_3"}}},        // more than the level can score
+      {"global.1.14", {{"score", 50001}}},
+      {"global.1.15", {{"score", 10}, {"meta", "id:1;x:1e308;y:-1e308_1"}}},   // off the screen
+      {"global.1.16", {{"score", 10}, {"meta", "id:1;x:321;y:20_1"}}},
+      {"global.1.17", {{"score", 10}, {"meta", "id:1;x:20;y:481_1"}}},
       {"global.1.12", {{"score", 10}, {"meta", "id:2;x:1,id:3;angle:90_2"}}},  // the one sound record
   };
+  testing_support::LogCapture log;
   synchroniser.cloudScoreFetched(scores);
   std::vector<std::string> stored;
   for (const auto& row : storage.getDatas("level-score-%")) stored.push_back(row.key);
   EXPECT_EQ(stored, (std::vector<std::string>{"level-score-1-12"}));
+  EXPECT_EQ(log.countContaining("skipped the service's score"), scores.size() - 1);
   EXPECT_EQ(database.getLevelSolution("1-12"), "id:2;x:1,id:3;angle:90");
   EXPECT_TRUE(database.isLevelUnlocked("1-13"));
   EXPECT_FALSE(database.isLevelUnlocked("2-1"));

@@ -284,6 +284,54 @@ TEST_F(ScoreClientTest, anAnswerNestedDeeperThanTheGamesFilesIsRefused) {
   }
 }
 
+// What the service hands over is kept only when it is short and free of control characters.
+TEST_F(ScoreClientTest, overlongOrControlCharacterValuesOfATokenAnswerAreNotKept) {
+  struct Case {
+    Fault fault;
+    std::vector<std::string> keptKeys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Fault::OVERLONG_TOKEN, {}, "no usable token"},
+      {Fault::OVERLONG_FIELDS, {"sfx-sgpAccessToken"}, "unusable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    client->clearPersistentData();
+    testing_support::LogCapture log;
+    service.failNext(c.fault, 1, "/oauth/anonymousAccessToken");
+    bool called = false;
+    client->getAccessToken([&](const auto&) { called = true; });
+    ASSERT_TRUE(runUntil([&] { return called; }));
+    std::vector<std::string> kept;
+    for (const auto& row : storage.getDatas("sfx-%")) kept.push_back(row.key);
+    EXPECT_EQ(kept, c.keptKeys);
+    EXPECT_GE(log.countContaining(c.line), 1u);
+    for (const auto& line : log.captured()) EXPECT_LT(line.size(), 300u);
+  }
+  EXPECT_EQ(client->getPersistentData("sgpAccessToken"), "tok-hostile");
+}
+
+// An error text of the service reaches the console short and without a terminal's escapes.
+TEST_F(ScoreClientTest, aServiceErrorTextIsPrintedShortAndWithoutControlCharacters) {
+  testing_support::LoopbackServer hostile;
+  const std::string message = "\x1b]0;owned\x07" + std::string(100000, 'm');
+  hostile.route("/v1/oauth/anonymousAccessToken", {500, json{{"error", {{"code", 1}, {"message", message}}}}.dump()});
+  auto config = clientConfig();
+  config.host = hostile.host();
+  client = makeClient(config);
+  client->clearPersistentData();
+  testing_support::LogCapture log;
+  bool called = false;
+  client->getAccessToken([&](const auto&) { called = true; });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+  ASSERT_EQ(log.countContaining("platform api error: "), 1u);
+  for (const auto& line : log.captured()) {
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  }
+}
+
 TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {
   bool called = false;
   const auto id = client->doAuthRequest("/players/me", Method::GET, {}, [&](const auto&) { called = true; });

@@ -1,8 +1,12 @@
+#include "blocks/kindRegistry.hpp"
 #include "core/databaseHelper.hpp"
 #include "online/cloudScoreSynchroniser.hpp"
 #include "online/scorePostQueue.hpp"
 #include "plugins/desktopScoreService.hpp"
+#include "screens/maxScores.hpp"
+#include "triggerables/triggerableKinds.hpp"
 #include "scoreService/clientFixture.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@ struct Machine {
   Machine(engine::App& app, engine::http::HttpClient& http, const game::ScoreServiceConfig& config,
           const game::DeviceProfile& device)
       : app(app), http(http), config(config), device(device) {
+    game::registerBlockKinds(kinds);
+    game::registerTriggerableKinds(kinds);
     EXPECT_TRUE(database.open(folder.path()));
     restart();
   }
@@ -36,7 +42,8 @@ struct Machine {
                                                               [](const std::string&) { return true; });
     plugin->reachabilityChanged(true);
     libraries.scoreflex = std::move(plugin);
-    synchroniser = std::make_unique<game::CloudScoreSynchroniser>(database, storage, libraries, bus);
+    synchroniser = std::make_unique<game::CloudScoreSynchroniser>(
+        database, storage, libraries, bus, [this](const std::string& levelId) { return game::levelMaxScoreOf(kinds, levelId); });
   }
 
   void played(const std::string& levelId, double score, int stars, const std::string& solution) {
@@ -53,6 +60,7 @@ struct Machine {
   engine::http::HttpClient& http;
   game::ScoreServiceConfig config;
   game::DeviceProfile device;
+  game::KindRegistry kinds;
   testing_support::TempFolder folder;
   engine::EventDispatcher bus;
   game::KeyValueStorage storage{bus};
@@ -122,6 +130,22 @@ TEST_F(scoreSyncBothWays, twoQuickPushesPostTheRowsOnce) {
   ASSERT_TRUE(runUntil([&] { return home.queue->size() == 0; }));
   EXPECT_EQ(service.bulkPosts().size(), 1u);
   EXPECT_EQ(service.scores("global.2.1").size(), 1u);
+}
+
+// A best the level cannot make, with blocks off the screen, never replaces the player's own.
+TEST_F(scoreSyncBothWays, aScoreAboveWhatTheLevelCanScoreIsNotMerged) {
+  home.played("1-1", 1200, 2, "id:1;x:100;y:200");
+  push(home);
+  away.client->setPersistentData("sgpAccessToken", home.client->getPersistentData("sgpAccessToken"));
+  bool posted = false;
+  away.client->submitScore("global.1.1", "999999999999", {.meta = "id:1;x:1e308;y:-1e308_3"},
+                           [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  testing_support::LogCapture log;
+  pull(home);
+  EXPECT_EQ(home.database.getHighScore("1-1"), "1200");
+  EXPECT_EQ(home.database.getLevelSolution("1-1"), "id:1;x:100;y:200");
+  EXPECT_EQ(log.countContaining("above what the level can score"), 1u);
 }
 
 // With the service down, each start asks to post what is still pending: one post waits for

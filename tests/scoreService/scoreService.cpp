@@ -253,11 +253,13 @@ bool ScoreService::misbehave(const httplib::Request& req, httplib::Response& res
                           std::string(DEEP_NESTING_LEVELS, ']') + "}",
                       "application/json");
       return true;
-    case Fault::OVERLONG_TOKEN: {
-      const json player = {{"id", "p\x1b[2J"}, {"nickName", std::string(10000, 'n') + "\x07\r\n"}, {"avatarUrl", ""}};
-      res.set_content(json{{"accessToken", {{"token", std::string(10000, 't') + "\r\n"}}},
-                           {"sid", std::string(500000, 's')},
-                           {"me", player}}
+    case Fault::OVERLONG_TOKEN:
+      res.set_content(json{{"accessToken", {{"token", std::string(10000, 't') + "\r\n"}}}, {"sid", "sid-1"}}.dump(),
+                      "application/json");
+      return true;
+    case Fault::OVERLONG_FIELDS: {
+      const json player = {{"id", "p1"}, {"nickName", std::string(10000, 'n') + "\x1b[2J\r\n"}, {"avatarUrl", ""}};
+      res.set_content(json{{"accessToken", {{"token", "tok-hostile"}}}, {"sid", std::string(500000, 's')}, {"me", player}}
                           .dump(),
                       "application/json");
       return true;

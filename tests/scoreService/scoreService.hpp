@@ -38,7 +38,8 @@ enum class Fault {
   ENDLESS_BODY,    // status 200, a chunked body that never ends
   GZIP_BOMB,       // status 200, a small gzip body that unpacks far larger than any answer
   DEEP_NESTING,    // status 200, JSON nested far deeper than any answer
-  OVERLONG_TOKEN,  // a token answer with an overlong sid, a token with a line break, a player with control characters
+  OVERLONG_TOKEN,  // a token answer whose token is overlong with a line break
+  OVERLONG_FIELDS,  // a token answer with a sound token, an overlong sid and a player name with control characters
 };
 
 struct ScoreServiceSettings {

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine::log {
@@ -13,6 +15,11 @@ void write(Level level, std::string_view line);
 // The console line a write makes when no sink is set, on stderr: "NOTICE: ", "WARNING: " or
 // "ERROR: " before the text; an info line as it is.
 void printToConsole(Level level, std::string_view line);
+
+// Text from outside made fit for a console line: control characters (a terminal's escapes, line
+// breaks) as "?", cut to `maxBytes` with "..." after it.
+inline constexpr std::size_t EXCERPT_BYTES = 200;
+std::string excerpt(std::string_view text, std::size_t maxBytes = EXCERPT_BYTES);
 
 using Sink = void (*)(Level, std::string_view);
 // Tests capture what was logged instead of printing it; nullptr restores the console.

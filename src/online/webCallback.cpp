@@ -169,6 +169,12 @@ bool WebCallback::loginUser(LoginListener listener) {
   if (!loginQuery.empty()) url = net::concatenateUrlArguments(url, loginQuery);
   loginListener = std::move(listener);
   state = client.loginState();
+  if (ports.openLoginPage && !ports.openLoginPage(url)) {
+    loginListener = {};
+    state.clear();
+    return false;
+  }
+  if (ports.openLoginPage) return true;
   if (ports.openPage) ports.openPage(url);
   return true;
 }

@@ -1,5 +1,6 @@
 // "onlineSettingsScene": logs the player in to the score service (the login page opens in the
-// browser), then goes on to the hub of a leaderboard; a tap on its back area goes there at once.
+// browser), then opens the settings page once logged in and goes on to the hub of a
+// leaderboard; a tap on its back area goes there at once.
 #pragma once
 
 #include "core/context.hpp"

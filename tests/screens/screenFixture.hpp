@@ -25,7 +25,6 @@ class ScreenFixture : public ::testing::Test {
     context.openStorage(documents.path());
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
-    services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
     services.isPlayerLogged = [this] { return logged; };

@@ -1,13 +1,15 @@
 #include "screens/rankingScene.hpp"
 
-#include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
-#include "engine/json/values.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
+#include "engine/json/values.hpp"
+#include "online/onlineServices.hpp"
 #include "online/player.hpp"
+#include "play/levelScene.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/onlineSettingsScene.hpp"
 #include "screens/platformScene.hpp"
 #include "ui/leaderBoard.hpp"
@@ -171,7 +173,7 @@ void RankingScene::goMain() {
   context.app.scenes().gotoScene(parentBack, std::move(change));
 }
 
-void RankingScene::goSettings() { openPlayerSettings(context, services, leaderboardId, parentBack); }
+void RankingScene::goSettings() { openPlayerSettings(context, leaderboardId, parentBack); }
 
 void RankingScene::exitScene() {
   visit.reset();

@@ -2,8 +2,12 @@
 
 #include "core/context.hpp"
 #include "engine/json/values.hpp"
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
 #include "online/networkUtils.hpp"
+#include "online/onlineServices.hpp"
 #include "online/webCallback.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/platformScene.hpp"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +48,13 @@ ScreenServices nativeScreenServices(Context& context) {
     services.openSettings = [&context] { context.online->pages().openSettings(); };
     services.openInviteFriend = [&context] { context.online->pages().openInviteFriend(); };
     services.isPlayerLogged = [&context] { return context.online->client().isPlayerLogged(); };
+    services.logout = [&context] { context.online->pages().logout(); };
+    if (const auto& developer = context.online->client().config().developerId; !developer.empty()) {
+      services.showMoreInfo = [&context, page = "/web/developers/" + net::percentEncode(developer)] {
+        context.nativeLibraries.scoreflex->view(page, nullptr);
+      };
+      services.hasMoreInfo = [] { return true; };
+    }
     services.loginUserForAccessToken = [&context](std::function<void(bool)> done) {
       context.online->pages().loginUserForAccessToken(std::move(done));
     };

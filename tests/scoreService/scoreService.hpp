@@ -84,6 +84,8 @@ class ScoreService {
   void failNext(Fault fault, int count = 1, std::string pathPart = "");
   // Every token issued so far answers the token-expired error from now on.
   void expireTokens();
+  // Every token issued so far is unknown from now on, as after a restart of the service.
+  void forgetTokens();
   void setStorageConfig(nlohmann::json config);
   // Where REDIRECT sends the request: "http://host:port".
   void setRedirectTarget(std::string origin);

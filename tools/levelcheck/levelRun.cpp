@@ -6,11 +6,14 @@
 #include "core/databaseHelper.hpp"
 #include "core/keyValueStorage.hpp"
 #include "core/levelIds.hpp"
-#include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/scene/scene.hpp"
+#include "play/levelLoader.hpp"
+#include "play/levelScene.hpp"
+#include "play/playBindings.hpp"
+#include "play/scoreController.hpp"
 
 #include <fmt/format.h>
 
@@ -92,6 +95,7 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   result.finished = controller.isDialogShown() || gameEnded;
   if (result.finished) {
     result.score = context.scoreController.getScore();
+    result.multiplier = context.scoreController.getCoeficient();
     result.stars = context.levelLoader.getNbStars(result.score);
   }
   return result;

@@ -41,7 +41,14 @@ bool ScorePostQueue::enqueue(std::string_view path, const net::Params& params, D
   if (const auto same = std::ranges::find(rows, value, &StorageRow::value); same != rows.end()) {
     if (delivered) {
       auto& told = waiting[same->key];
-      told = told ? [first = std::move(told), then = std::move(delivered)] { first(); then(); } : std::move(delivered);
+      if (told) {
+        told = [first = std::move(told), then = std::move(delivered)](bool taken) {
+          first(taken);
+          then(taken);
+        };
+      } else {
+        told = std::move(delivered);
+      }
     }
     deliver();
     return true;

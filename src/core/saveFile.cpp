@@ -88,6 +88,7 @@ SaveFile::SaveFile(std::filesystem::path file, Statements statements)
     : file(std::move(file)), keptFile(beside(this->file, ".unsaved")), statements(std::move(statements)) {}
 
 SaveFile::~SaveFile() {
+  tellPlayer = nullptr;  // whoever would tell the player may be gone by now
   if (!waiting.empty() && connection) {
     connection->setBusyTimeout(EXIT_WAIT);
     retry();

@@ -27,6 +27,7 @@ struct StartOptions {
 class Startup : public engine::Owner {
  public:
   explicit Startup(Context& context);
+  ~Startup() override;
 
   // False (one log line) when the save file cannot be opened: nothing else has started then.
   bool run(const StartOptions& options = {});

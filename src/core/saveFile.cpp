@@ -147,8 +147,8 @@ SaveFile::Copy SaveFile::load(Database& copy) {
 }
 
 SaveFile::Copy SaveFile::recover(Database& copy, const std::string& damage) {
-  const auto rows = readableRows(*connection);
   connection.reset();
+  const auto rows = readableRows(file);
   if (auto made = copy.exec(statements.createTable); !made) engine::log::error("storage: {}", made.error());
   for (const auto& row : rows) {
     auto insert = copy.prepare(statements.insertOrIgnore);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -20,6 +22,21 @@ using engine::sql::Value;
 
 constexpr int NAMES_TRIED = 100;
 constexpr std::string_view JOURNAL = "-journal";
+// A cut file's last page, read as far as it goes: the rest of it reads as zeros.
+constexpr std::size_t PAGE_SIZE_AT = 16;  // two bytes of the file header; 1 stands for 65536
+
+std::string readableBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() < PAGE_SIZE_AT + 2) return bytes;
+  const auto high = static_cast<unsigned char>(bytes[PAGE_SIZE_AT]);
+  const auto low = static_cast<unsigned char>(bytes[PAGE_SIZE_AT + 1]);
+  const std::size_t page = high == 0 && low == 1 ? 65536 : (std::size_t{high} << 8) | low;
+  if (page >= 512 && page <= 65536 && (page & (page - 1)) == 0 && bytes.size() % page != 0) {
+    bytes.resize((bytes.size() / page + 1) * page, '\0');
+  }
+  return bytes;
+}
 
 void collect(Database& damaged, std::string_view sql, const std::vector<Value>& bound,
              std::vector<std::vector<Value>>& rows, std::set<std::int64_t>& seen) {
@@ -48,9 +65,14 @@ std::vector<std::int64_t> indexedRowIds(Database& damaged) {
 
 }  // namespace
 
-std::vector<std::vector<Value>> readableRows(Database& damaged) {
+std::vector<std::vector<Value>> readableRows(const std::filesystem::path& file) {
   constexpr std::string_view COLUMNS = "rowid, key, value, synchronisationState, timestamp";
   std::vector<std::vector<Value>> rows;
+  auto copy = Database::fromBytes(readableBytes(file));
+  // A schema entry that names a page the file no longer has would refuse the whole schema; on
+  // this private copy SQLite may pass over it.
+  if (!copy || !copy->exec("PRAGMA writable_schema = ON")) return rows;
+  Database& damaged = *copy;
   std::set<std::int64_t> seen;
   collect(damaged, fmt::format("SELECT {} FROM storage NOT INDEXED ORDER BY rowid", COLUMNS), {}, rows, seen);
   for (const std::int64_t id : indexedRowIds(damaged)) {

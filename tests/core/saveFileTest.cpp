@@ -128,7 +128,8 @@ TEST_F(saveFile, aDamagedSaveIsMovedAsideAndWhatStillReadsIsKept) {
     damages.push_back({"flipped " + std::to_string(flipped), bytes, false});
   }
   for (const std::size_t size : {16, 32, 64, 100, 200, 512, 1000, 1024, 2048, 3000, 4096, 5000, 6144, 8192}) {
-    damages.push_back({"cut to " + std::to_string(size), saved.substr(0, size), false});
+    // The table's page ends at 8 KiB: a file cut there still gives every row.
+    damages.push_back({"cut to " + std::to_string(size), saved.substr(0, size), size == 8192});
   }
   std::string zeroedIndex = saved;
   std::fill_n(zeroedIndex.begin() + static_cast<std::ptrdiff_t>((indexPage() - 1) * PAGE), PAGE, '\0');

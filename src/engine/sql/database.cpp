@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -84,6 +85,19 @@ Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
   return Database(std::move(connection));
+}
+
+Result<Database> Database::fromBytes(const std::string& bytes) {
+  auto opened = open(IN_MEMORY);
+  if (!opened) return opened;
+  const auto size = static_cast<sqlite3_int64>(bytes.size());
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (!copy && !bytes.empty()) return Error{"sql: out of memory for a copy of a database"};
+  std::copy(bytes.begin(), bytes.end(), copy);
+  const int status = sqlite3_deserialize(opened->connection.get(), "main", copy, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+  if (status != SQLITE_OK) return sqliteError(opened->connection.get(), "read a copy of a database");
+  return opened;
 }
 
 Result<Statement> Database::prepare(std::string_view sql) {

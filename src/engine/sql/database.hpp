@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -38,6 +39,8 @@ class Database {
 
   static Result<Database> open(const std::filesystem::path& file, OpenMode mode = OpenMode::CREATE,
                                std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT);
+  // A private in-memory database over a copy of a file's bytes: nothing reaches the file.
+  static Result<Database> fromBytes(const std::string& bytes);
 
   // Exactly one statement; trailing statements are refused rather than silently dropped.
   Result<Statement> prepare(std::string_view sql);

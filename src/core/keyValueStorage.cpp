@@ -170,12 +170,15 @@ bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
     return false;
   }
   file = documentsFolder / SAVE_FILE_NAME;
-  auto behind = std::make_unique<SaveFile>(
-      file, SaveFile::Statements{KNOWN_WRITES, std::string(CREATE_TABLE), std::string(INSERT_OR_IGNORE)});
-  if (tellUnsaved) behind->onUnsaved(tellUnsaved);
-  if (!behind->open(*copy)) return false;
   database = std::move(*copy);
-  saveFile = std::move(behind);
+  saveFile = std::make_unique<SaveFile>(
+      file, SaveFile::Statements{KNOWN_WRITES, std::string(CREATE_TABLE), std::string(INSERT_OR_IGNORE)});
+  if (tellUnsaved) saveFile->onUnsaved(tellUnsaved);
+  if (!saveFile->open(*database)) {
+    saveFile.reset();
+    database.reset();
+    return false;
+  }
   return seed();
 }
 

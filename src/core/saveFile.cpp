@@ -108,6 +108,7 @@ bool SaveFile::holdsRunLock() {
 }
 
 bool SaveFile::open(Database& copy) {
+  runCopy = &copy;
   auto opened = Database::open(file, engine::sql::OpenMode::CREATE, NO_WAIT);
   if (!opened) {
     engine::log::error("storage: {}", opened.error());
@@ -203,7 +204,27 @@ void SaveFile::write(WriteUnit unit) {
   retry();
 }
 
+// A file that could not be read at the start: once it can, the run goes on from what it holds
+// with this run's writes on top, so that later choices (a better best?) rest on the real save.
+void SaveFile::readAtLast() {
+  auto fresh = Database::open(Database::IN_MEMORY);
+  if (!fresh || !connection->copyTo(*fresh) || !fresh->exec(statements.createTable)) return;
+  for (auto unit = waiting.begin(); unit != waiting.end();) {
+    if (auto applied = runUnit(*fresh, *unit); !applied) {
+      engine::log::warn("storage: a write of this run does not apply to {} and is dropped: {}", file.string(),
+                        applied.error());
+      unit = waiting.erase(unit);
+    } else {
+      ++unit;
+    }
+  }
+  if (!fresh->copyTo(*runCopy)) return;
+  loaded = Copy::WHOLE;
+  engine::log::info("storage: {} can be read now; the run goes on with what it holds", file.string());
+}
+
 bool SaveFile::retry() {
+  if (loaded == Copy::NONE && connection && runCopy) readAtLast();
   const bool hadWaiting = !waiting.empty();
   engine::Error why{"it cannot be used"};
   while (!waiting.empty() && connection) {

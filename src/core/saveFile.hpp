@@ -65,6 +65,7 @@ class SaveFile {
   Copy load(engine::sql::Database& copy);
   Copy recover(engine::sql::Database& copy, const std::string& damage);
   void takeKeptWrites(engine::sql::Database& copy);
+  void readAtLast();
   void keepForNextStart();
   void reportWaiting(const engine::Error& why);
   bool holdsRunLock();
@@ -73,6 +74,7 @@ class SaveFile {
   std::filesystem::path keptFile;  // "data.db.unsaved"
   Statements statements;
   std::optional<engine::sql::Database> connection;  // none while the file cannot be used
+  engine::sql::Database* runCopy = nullptr;         // the run's copy, which outlives this
   std::deque<WriteUnit> waiting;
   Copy loaded = Copy::NONE;
   int runLock = -1;               // "data.db.lock", held while the game runs with this file

@@ -260,6 +260,8 @@ TEST_F(saveFile, aLockHeldByAnotherProgramOnlyDelaysTheWrites) {
     holder.release();
     EXPECT_TRUE(run.storage.retryUnsaved());
     EXPECT_FALSE(run.storage.hasUnsaved());
+    EXPECT_TRUE(run.helper.isLevelUnlocked("1-12")) << "the run goes on with what the file holds";
+    EXPECT_EQ(run.helper.getHighScore("1-11"), "4321");
     const auto rows = rowsOf(folder.path());
     for (const auto& row : original) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row.key;
     for (const char* key : {"level-score-1-11", "level-nbStar-1-11", "level-solution-1-11", "level-isLocked-1-13"}) {

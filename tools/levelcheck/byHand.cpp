@@ -4,6 +4,10 @@
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/stage.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/gamecontroller.hpp"
+#include "play/levelLoader.hpp"
+#include "play/playBindings.hpp"
 
 #include <algorithm>
 #include <cmath>

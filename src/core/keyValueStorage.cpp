@@ -164,6 +164,7 @@ bool KeyValueStorage::createAndSeed() {
 }
 
 bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
+  saveFile.reset();  // a file opened before ends its writes while its copy is still there
   auto copy = engine::sql::Database::open(engine::sql::Database::IN_MEMORY);
   if (!copy) {
     engine::log::error("storage: {}", copy.error());

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -344,6 +347,52 @@ TEST_F(saveFile, aWriteTheDiskRefusesIsKeptAndWrittenLater) {
   EXPECT_EQ(told, 1);
   EXPECT_EQ(log.countContaining("cannot take this run's progress now"), 1u);
   EXPECT_TRUE(run.storage.retryUnsaved());
+  const auto rows = rowsOf(folder.path());
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const StorageRow& row) { return row.key == "level-score-1-11" && row.value == "4321"; }),
+            rows.end());
+}
+
+// A second run of the game on the same save says that the game is already running.
+TEST_F(saveFile, aSecondRunOfTheGameSaysTheGameIsAlreadyRunning) {
+  GameStart first(folder.path());
+  ASSERT_TRUE(first.opened);
+  testing_support::LogCapture log;
+  GameStart second(folder.path());
+  EXPECT_TRUE(second.opened);
+  EXPECT_EQ(log.countContaining("the game is already running with " + save().string()), 1u);
+  EXPECT_TRUE(second.helper.isLevelUnlocked("1-12"));
+}
+
+// A folder the game may not write in: the run plays on, and once the folder takes writes again
+// everything is written. Root writes anywhere, so the run drops to an unprivileged user first.
+TEST_F(saveFile, aReadOnlyFolderOnlyDelaysTheWrites) {
+  constexpr uid_t NOBODY = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    for (const auto& entry : fs::directory_iterator(folder.path())) ASSERT_EQ(::chown(entry.path().c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), NOBODY, NOBODY), 0);
+  }
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) ::_exit(10);
+    int told = 0;
+    GameStart run(folder.path(), [&] { ++told; });
+    int failed = 0;
+    failed |= run.opened ? 0 : 1;
+    failed |= run.helper.saveBestRun("1-11", "id:1;x:16;y:240", 4321, 2) ? 0 : 2;
+    failed |= run.helper.getHighScore("1-11") == "4321" ? 0 : 4;
+    failed |= run.storage.hasUnsaved() && told == 1 ? 0 : 8;
+    failed |= ::chmod(folder.path().c_str(), 0700) == 0 && run.storage.retryUnsaved() ? 0 : 16;
+    ::_exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder.path().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   const auto rows = rowsOf(folder.path());
   EXPECT_NE(std::find_if(rows.begin(), rows.end(),
                          [](const StorageRow& row) { return row.key == "level-score-1-11" && row.value == "4321"; }),

@@ -173,8 +173,13 @@ SaveFile::Copy SaveFile::recover(Database& copy, const std::string& damage) {
     return Copy::RECOVERED;
   }
   connection = std::move(*fresh);
-  engine::log::warn("storage: {} was damaged ({}); moved to {}, and the {} row(s) it still gave are in a fresh {}",
-                    file.string(), damage, aside->string(), rows.size(), file.string());
+  if (rows.empty()) {
+    engine::log::warn("storage: {} was damaged ({}) past reading; moved to {}, and the game starts afresh in a new {}",
+                      file.string(), damage, aside->string(), file.string());
+  } else {
+    engine::log::warn("storage: {} was damaged ({}); moved to {}, and the {} row(s) it still gave are in a fresh {}",
+                      file.string(), damage, aside->string(), rows.size(), file.string());
+  }
   return Copy::RECOVERED;
 }
 

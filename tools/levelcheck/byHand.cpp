@@ -73,13 +73,11 @@ class Finger {
 
 Point centreOf(const game::BlockObject& block) { return {block.view()->x(), block.view()->y()}; }
 
-float grid(float v) { return 8 * std::floor(v / 8); }
-
 // Where a finger can leave a block for a target: the grid point below it, and for a target off
 // the grid (a solution may hold one) the grid points past it too, as a player tries the next one
 // when the first is taken.
 std::vector<Point> gridSpots(Point target) {
-  const Point below{grid(target.x), grid(target.y)};
+  const Point below{dragGridBelow(target.x), dragGridBelow(target.y)};
   std::vector<Point> spots{below};
   if (below.x != target.x) spots.push_back({below.x + 8, below.y});
   if (below.y != target.y) spots.push_back({below.x, below.y + 8});
@@ -164,6 +162,10 @@ bool isOnScreen(double x, double y) {
 
 }  // namespace
 
+float dragGridBelow(float v) {
+  return game::DraggableHandler::GRID_STEP * std::floor(v / game::DraggableHandler::GRID_STEP);
+}
+
 void layOutByHand(engine::App& app, game::Context& context, const std::string& levelId,
                   const std::vector<game::SimpleRecord>& entries) {
   tapThroughTutorial(app, context);
@@ -178,11 +180,14 @@ void layOutByHand(engine::App& app, game::Context& context, const std::string& l
       engine::log::warn("{}: the place ({}, {}) of the block of tile {} is off the screen; not dragged", levelId,
                         x->second, y->second, block->spriteId);
     } else if (x != entry.end() && y != entry.end()) {
-      drag(app, context, levelId, *block,
-           {static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))});
+      // A player leaves a block alone where it already stands, even where no finger could put it.
+      const Point target{static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))};
+      const Point at = centreOf(*block);
+      if (at.x != target.x || at.y != target.y) drag(app, context, levelId, *block, target);
     }
     if (const auto angle = entry.find("angle"); angle != entry.end()) {
-      turn(app, context, levelId, *block, static_cast<float>(std::floor(angle->second)));
+      const auto target = static_cast<float>(std::floor(angle->second));
+      if (block->view()->rotation() != target) turn(app, context, levelId, *block, target);
     }
   }
 }

@@ -22,14 +22,16 @@ constexpr std::string_view CREATE_TABLE =
     "CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
     "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)";
 constexpr std::string_view DROP_TABLE = "DROP TABLE IF EXISTS storage";
-constexpr std::string_view INSERT = "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?)";
+constexpr std::string_view INSERT =
+    "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?)";
 constexpr std::string_view INSERT_OR_IGNORE =
     "INSERT OR IGNORE INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?)";
 constexpr std::string_view UPSERT =
     "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
     "synchronisationState = excluded.synchronisationState, timestamp = excluded.timestamp";
-constexpr std::string_view UPDATE = "UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? WHERE key = ?";
+constexpr std::string_view UPDATE =
+    "UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? WHERE key = ?";
 constexpr std::string_view UPDATE_KEEPING_TIMESTAMP =
     "UPDATE storage SET value = ?, synchronisationState = ? WHERE key = ?";
 constexpr std::string_view UPDATE_STATE = "UPDATE storage SET synchronisationState = ? WHERE key = ?";

@@ -299,7 +299,9 @@ void SaveFile::keepForNextStart() {
   if (kept) std::filesystem::rename(part, keptFile, error);
   if (!kept || error) {
     std::filesystem::remove(part, error);
-    if (!keptFileFailed) engine::log::error("storage: the progress that waits cannot be kept in {} either", keptFile.string());
+    if (!keptFileFailed) {
+      engine::log::error("storage: the progress that waits cannot be kept in {} either", keptFile.string());
+    }
     keptFileFailed = true;
   }
 }

@@ -126,7 +126,8 @@ TEST_F(databaseHelper, aFailedCopyBeforeAWipeTellsItsOwnError) {
   EXPECT_TRUE(helper->isLevelUnlocked("1-5"));
   ASSERT_EQ(log.countContaining("cannot be copied to"), 1u);
   EXPECT_EQ(log.countContaining(": Success;"), 0u) << log.captured()[0];
-  EXPECT_EQ(log.countContaining("Is a directory") + log.countContaining("Directory not empty"), 1u) << log.captured()[0];
+  EXPECT_EQ(log.countContaining("Is a directory") + log.countContaining("Directory not empty"), 1u)
+      << log.captured()[0];
 }
 
 TEST_F(databaseHelper, unlocksAreInsertOnly) {

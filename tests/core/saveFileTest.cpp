@@ -87,7 +87,8 @@ class saveFile : public ::testing::Test {
     ASSERT_TRUE(first.opened);
     for (int level = 1; level <= 10; ++level) {
       const std::string id = "1-" + std::to_string(level);
-      ASSERT_TRUE(first.helper.saveBestRun(id, "id:1;x:" + std::to_string(8 * level) + ";y:240", 1000.0 * level, level % 4));
+      const std::string solution = "id:1;x:" + std::to_string(8 * level) + ";y:240";
+      ASSERT_TRUE(first.helper.saveBestRun(id, solution, 1000.0 * level, level % 4));
       first.helper.unlockLevel("1-" + std::to_string(level + 1));
     }
     first.helper.unlockLevel("1-12");
@@ -167,7 +168,8 @@ TEST_F(saveFile, aDamagedSaveIsMovedAsideAndWhatStillReadsIsKept) {
     EXPECT_EQ(log.countContaining((copy.path() / "data.db").string() + " was damaged"), 1u);
     EXPECT_TRUE(isWhole(copy.path()));
     const auto rows = rowsOf(copy.path());
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const StorageRow& row) { return row.key == "level-score-1-11"; }),
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const StorageRow& row) { return row.key == "level-score-1-11"; }),
               1);
     if (damage.keepsEveryRow) {
       for (const auto& row : original) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row.key;
@@ -370,7 +372,9 @@ TEST_F(saveFile, aReadOnlyFolderOnlyDelaysTheWrites) {
   constexpr uid_t NOBODY = 65534;
   const bool root = ::geteuid() == 0;
   if (root) {
-    for (const auto& entry : fs::directory_iterator(folder.path())) ASSERT_EQ(::chown(entry.path().c_str(), NOBODY, NOBODY), 0);
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      ASSERT_EQ(::chown(entry.path().c_str(), NOBODY, NOBODY), 0);
+    }
     ASSERT_EQ(::chown(folder.path().c_str(), NOBODY, NOBODY), 0);
   }
   ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);

@@ -26,6 +26,7 @@ class ScreenFixture : public ::testing::Test {
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
     services.hasMoreInfo = [this] { return moreInfo; };
+    services.hasStoreRating = [this] { return storeRating; };
     services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
@@ -88,6 +89,7 @@ class ScreenFixture : public ::testing::Test {
   bool network = true;
   bool logged = false;
   bool moreInfo = true;
+  bool storeRating = true;
 };
 
 }  // namespace testing_support

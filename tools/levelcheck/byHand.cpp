@@ -3,6 +3,7 @@
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
 #include "play/draggableHandler.hpp"
 #include "play/gamecontroller.hpp"
 #include "play/levelLoader.hpp"
@@ -154,6 +155,11 @@ void tapThroughTutorial(engine::App& app, game::Context& context) {
   }
 }
 
+// A finger stays on the screen: a place beyond it is refused before a single step is counted.
+bool isOnScreen(double x, double y) {
+  return x >= 0 && x <= engine::CONTENT_WIDTH && y >= 0 && y <= engine::CONTENT_HEIGHT;
+}
+
 }  // namespace
 
 float dragGridBelow(float v) {
@@ -170,8 +176,11 @@ void layOutByHand(engine::App& app, game::Context& context, const std::string& l
     const game::SimpleRecord& entry = entries[i];
     const auto x = entry.find("x");
     const auto y = entry.find("y");
-    // A player leaves a block alone where it already stands, even where no finger could put it.
-    if (x != entry.end() && y != entry.end()) {
+    if (x != entry.end() && y != entry.end() && !isOnScreen(x->second, y->second)) {
+      engine::log::warn("{}: the place ({}, {}) of the block of tile {} is off the screen; not dragged", levelId,
+                        x->second, y->second, block->spriteId);
+    } else if (x != entry.end() && y != entry.end()) {
+      // A player leaves a block alone where it already stands, even where no finger could put it.
       const Point target{static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))};
       const Point at = centreOf(*block);
       if (at.x != target.x || at.y != target.y) drag(app, context, levelId, *block, target);

@@ -213,6 +213,20 @@ TEST_F(levelcheck, byHandRefusesPlacesOffTheScreen) {
   }
 }
 
+// So is an angle no finger can turn to: the block stays as it stood.
+TEST_F(levelcheck, byHandRefusesAnglesBeyondAFingersTurn) {
+  for (const char* given : {"id:1;x:80;y:48,id:3;angle:1e308", "id:1;x:80;y:48,id:3;angle:-1e7"}) {
+    auto run = options(5);
+    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, given};
+    run.byHand = true;
+    testing_support::LogCapture log;
+    const auto result = ::levelcheck::runLevel("1-1", run);
+    ASSERT_TRUE(result.loaded) << given;
+    EXPECT_NE(result.arrangement.find("angle:0;id:3"), std::string::npos) << result.arrangement;
+    EXPECT_EQ(log.countContaining("beyond a finger's turn"), 1u) << given;
+  }
+}
+
 TEST_F(levelcheck, byHandABlockDroppedOnAFixedOneStaysClearOfIt) {
   auto run = options(5);
   run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:0;y:0,id:1;x:144;y:208"};

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 #include <cstdio>
 
 namespace game {
@@ -31,6 +33,8 @@ constexpr double DEEP_LINK_FADE_MS = 400;
 constexpr double WORLD_SELECTION_CROSS_FADE_MS = 120;
 constexpr int START_VOLUME = 5;
 constexpr std::size_t WORLD_BOARD_ID_LENGTH = 8;  // "global." and one digit
+// Writes the save file could not take are tried again this often, between frames.
+constexpr double SAVE_RETRY_MS = 2000;
 
 // One switch of the answer: absent or null reads as nothing; a value that is no flag spoils it.
 bool readSwitch(const nlohmann::json& answer, const char* field, std::optional<bool>& into) {
@@ -56,7 +60,17 @@ std::optional<RemoteConfiguration> readRemoteConfiguration(const nlohmann::json&
 
 }  // namespace
 
-Startup::Startup(Context& context) : context(context) {}
+Startup::Startup(Context& context, std::function<double()> wallClock)
+    : context(context), wallClockMs(std::move(wallClock)) {
+  if (!wallClockMs) {
+    wallClockMs = [] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  }
+}
+
+// The storage outlives the start-up and may not tell the player through it any more.
+Startup::~Startup() { context.keyValueStorage.onUnsaved({}); }
 
 bool Startup::run(const StartOptions& options) {
   auto& app = context.app;
@@ -65,6 +79,12 @@ bool Startup::run(const StartOptions& options) {
   const auto& settings = context.gameConfiguration.settings;
 
   registerScenes(app.scenes(), context);
+  context.keyValueStorage.onUnsaved([this] {
+    context.alerts.show({"Progress not saved",
+                         "Your progress could not be saved yet. The game keeps it and saves it as soon as it can.",
+                         {"Ok"}},
+                        ownerId(), {});
+  });
   // The configuration, the sound handler's listeners, the touch mirror, the plug-in table and
   // its wrappers came up with the context; the save file opens and migrates here, before any read.
   const bool opened = options.documentsFolder ? context.openStorage(*options.documentsFolder)
@@ -73,6 +93,8 @@ bool Startup::run(const StartOptions& options) {
     engine::log::error("start-up: the save file cannot be opened");
     return false;
   }
+  app.timers().performWithDelay(ownerId(), SAVE_RETRY_MS, [this] { context.keyValueStorage.retryUnsaved(); },
+                                engine::REPEAT_FOREVER);
   if (context.online) startOnlinePlayer(options);
   plugins.adutils->startChartboostSession(settings.chartboostAppId, settings.chartboostSignature, "default");
   app.runtime().addListener("scoreflexPlayLevel", ownerId(), [this](const engine::Event& e) {
@@ -143,11 +165,15 @@ void Startup::checkConfigurationValue() {
   const std::string path = "/storage/" + context.gameConfiguration.settings.gameId + "/config";
   context.nativeLibraries.scoreflex->api("get", path, nlohmann::json::object(), ownerId(),
                                          [this](const nlohmann::json& answer) { onRemoteConfiguration(answer); });
-  // A start or resume may come while a fetch is armed: only one poll runs.
+  lastFetchMs = wallClockMs();
+  armConfigurationPoll(GameConfiguration::CONFIG_CHECK_INTERVAL);
+}
+
+void Startup::armConfigurationPoll(double delayMs) {
+  // Only one poll runs, however the fetches and resumes come.
   auto& timers = context.app.timers();
   timers.cancel(configCheckTimer);
-  configCheckTimer = timers.performWithDelay(ownerId(), GameConfiguration::CONFIG_CHECK_INTERVAL,
-                                             [this] { checkConfigurationValue(); });
+  configCheckTimer = timers.performWithDelay(ownerId(), delayMs, [this] { checkConfigurationValue(); });
 }
 
 bool Startup::isPollArmed() const { return context.app.timers().isPending(configCheckTimer); }
@@ -160,9 +186,20 @@ void Startup::onRemoteConfiguration(const nlohmann::json& answer) {
 
 void Startup::onSystemEvent(const engine::Event& event) {
   const std::string type = event.getText("type");
-  if (type == "applicationStart" || type == "applicationResume") {
+  if (type == "applicationStart") {
     checkConfigurationValue();
+  } else if (type == "applicationResume") {
+    // The desktop resumes at every focus gain, the first one at start: only the end of a
+    // suspension counts, and then only once the hour since the last fetch is over.
+    if (!std::exchange(suspended, false)) return;
+    const double since = lastFetchMs ? wallClockMs() - *lastFetchMs : GameConfiguration::CONFIG_CHECK_INTERVAL;
+    if (since >= GameConfiguration::CONFIG_CHECK_INTERVAL) {
+      checkConfigurationValue();
+    } else {
+      armConfigurationPoll(GameConfiguration::CONFIG_CHECK_INTERVAL - since);
+    }
   } else if (type == "applicationSuspend" || type == "applicationExit") {
+    suspended = true;
     context.app.timers().cancel(configCheckTimer);
   }
 }

@@ -30,8 +30,6 @@ struct ScreenServices {
                      std::function<void(const nlohmann::json& answer)> answered)>
       getRanksForLeaderboard = [](const std::string&, engine::OwnerId, auto) {};
   std::function<bool()> networkState = [] { return true; };
-  // The ranking screens' way in from the title: the level choice of the selected world.
-  std::function<void()> showLevelRankings = [] {};
   // The service's pages of the player's settings and of the friends, and its login.
   std::function<void()> openSettings = [] {};
   std::function<void()> openInviteFriend = [] {};

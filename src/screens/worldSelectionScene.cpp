@@ -2,6 +2,7 @@
 
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "engine/json/values.hpp"
@@ -85,6 +86,13 @@ void WorldSelectionScene::buildPages() {
     if (world.plumo) board.addStaticElement(*world.plumo, page);
   }
   const int promotional = page + 1;
+  if (!services.hasStoreRating()) {
+    // A dimmed page over white reads as faded, not as the pages behind it showing through.
+    const nlohmann::json& picture = promotionalPicture();
+    auto& backing = board.emplace<engine::Rect>(engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);
+    backing.setPosition(picture.at("x").get<float>(), picture.at("y").get<float>());
+    board.addDisplayObject(backing, promotional);
+  }
   auto& rating = context.tools.loadObjectWithConfiguration(promotionalPicture(), &board);
   if (!services.hasStoreRating()) rating.setAlpha(MainScene::OFFLINE_ALPHA);
   ratingPage = rating;

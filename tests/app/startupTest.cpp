@@ -9,6 +9,7 @@
 
 #include "plugins/nativeLibraries.hpp"
 #include "screens/soundHandler.hpp"
+#include "support/heldLock.hpp"
 #include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
@@ -86,7 +87,10 @@ class startup : public ::testing::Test {
     app.advance(1);
   }
 
-  void advanceMs(double ms) { app.advance(static_cast<int>(std::ceil(ms / engine::TICK_MS))); }
+  void advanceMs(double ms) {
+    wallMs += ms;
+    app.advance(static_cast<int>(std::ceil(ms / engine::TICK_MS)));
+  }
   std::size_t fetches() const {
     std::size_t n = 0;
     for (const auto& call : calls) n += call == "get /storage/abcdefgh12345678/config";
@@ -103,7 +107,8 @@ class startup : public ::testing::Test {
   testing_support::TempFolder folder;
   engine::App app;
   game::Context context{app};
-  game::Startup boot{context};
+  double wallMs = 0;  // runs on while suspended, as a wall clock does
+  game::Startup boot{context, [this] { return wallMs; }};
   ScriptedScoreService* scoreService = nullptr;
   std::vector<std::string> calls;
   std::vector<std::string> heard;
@@ -184,6 +189,34 @@ TEST_F(startup, aSaveFileThatCannotOpenStopsTheStart) {
   EXPECT_FALSE(boot.run({.documentsFolder = blocked}));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(app.scenes().currentSceneName(), "");
+}
+
+// Another program holding the save: the game starts, tells the player once, and writes the
+// progress between frames once the file is free.
+TEST_F(startup, aSaveHeldByAnotherProgramStartsAndIsWrittenOnceFree) {
+  {
+    engine::EventDispatcher runtime;
+    game::KeyValueStorage first{runtime};
+    ASSERT_TRUE(first.initDb(folder.path()));
+  }
+  testing_support::HeldLock holder(folder.path() / "data.db", "BEGIN; SELECT count(*) FROM storage");
+  ASSERT_TRUE(holder.holding());
+  start();
+  EXPECT_EQ(app.scenes().currentSceneName(), "introScene");
+  context.databaseHelper.unlockLevel("1-2");
+  advanceMs(5000);
+  EXPECT_TRUE(context.databaseHelper.isLevelUnlocked("1-2"));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Progress not saved: Your progress could not be saved yet. The game "
+                                              "keeps it and saves it as soon as it can."}));
+  EXPECT_TRUE(context.keyValueStorage.hasUnsaved());
+  holder.release();
+  advanceMs(2100);
+  EXPECT_FALSE(context.keyValueStorage.hasUnsaved());
+  engine::EventDispatcher runtime;
+  game::KeyValueStorage reader{runtime};
+  ASSERT_TRUE(reader.openReadOnly(folder.path()));
+  EXPECT_EQ(reader.getData("level-isLocked-1-2"), "false");
+  EXPECT_EQ(reader.getData("music-volume"), "5");
 }
 
 TEST_F(startup, theDebugStartOpensTheLevelScene) {
@@ -311,6 +344,8 @@ TEST_F(startup, absentOrMalformedRemoteAnswersChangeNothing) {
 TEST_F(startup, thePollRunsHourlyAndRestsWhileSuspended) {
   constexpr double HOUR = game::GameConfiguration::CONFIG_CHECK_INTERVAL;
   start();
+  // The window's first focus gain comes right after the start: no second fetch.
+  app.systemEvent("applicationResume");
   EXPECT_EQ(fetches(), 1u);
   advanceMs(HOUR);
   EXPECT_EQ(fetches(), 2u);
@@ -323,8 +358,20 @@ TEST_F(startup, thePollRunsHourlyAndRestsWhileSuspended) {
   EXPECT_EQ(fetches(), 3u);
   // A resume without a suspend before it must not leave two polls running.
   app.systemEvent("applicationResume");
-  EXPECT_EQ(fetches(), 4u);
+  EXPECT_EQ(fetches(), 3u);
   advanceMs(HOUR + 100);
+  EXPECT_EQ(fetches(), 4u);
+
+  // Focus lost and found within the hour: no fetch, and the poll comes when the hour is over.
+  advanceMs(HOUR / 4);
+  app.systemEvent("applicationSuspend");
+  wallMs += HOUR / 4;
+  app.systemEvent("applicationResume");
+  EXPECT_EQ(fetches(), 4u);
+  EXPECT_TRUE(boot.isPollArmed());
+  advanceMs(HOUR / 2 - 100);
+  EXPECT_EQ(fetches(), 4u);
+  advanceMs(200);
   EXPECT_EQ(fetches(), 5u);
 }
 

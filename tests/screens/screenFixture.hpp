@@ -27,7 +27,6 @@ class ScreenFixture : public ::testing::Test {
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
     services.hasMoreInfo = [this] { return moreInfo; };
     services.hasStoreRating = [this] { return storeRating; };
-    services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
     services.isPlayerLogged = [this] { return logged; };

@@ -5,8 +5,9 @@
 // The last frame drawn of a level in play is in drawnFrameBench.cpp.
 #include "benchLevels.hpp"
 
-#include "core/gameConfiguration.hpp"
 #include "core/context.hpp"
+#include "core/gameConfiguration.hpp"
+#include "play/gamecontroller.hpp"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

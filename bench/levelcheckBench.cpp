@@ -4,6 +4,7 @@
 #include "benchLevels.hpp"
 
 #include "core/context.hpp"
+#include "play/gamecontroller.hpp"
 
 #include <benchmark/benchmark.h>
 

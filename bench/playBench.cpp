@@ -1,10 +1,13 @@
 // The play's cost: loading and freeing a level of 150 cells (time per load), and one try of a
 // small level played headless with the ball, launcher, scoring and path recording running
 // (simulated seconds per wall-clock second).
-#include "core/context.hpp"
+#include "blocks/playerController.hpp"
 #include "buildPaths.hpp"
-#include "core/playerController.hpp"
+#include "core/context.hpp"
 #include "engine/physics/body.hpp"
+#include "play/levelLoader.hpp"
+#include "play/pathWriter.hpp"
+#include "play/scoreController.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,6 @@
 #include "blocks/blockObject.hpp"
 
+#include "blocks/blockIndex.hpp"
 #include "core/context.hpp"
 #include "engine/json/values.hpp"
 #include "engine/sprite/spriteGroup.hpp"

@@ -2,6 +2,10 @@
 // with the fields and operations the game core reads. The object listens on the bus with itself
 // ("showBlock", "hideBlock", "endPlay", "onStart" reach the handlers below); a kind replaces a
 // handler to replace its reaction. destroy() ends every registration and removes the display.
+// The kinds sit below the play and reach it through the ports of blocks/playPorts.hpp; two reach
+// up on purpose, as the game couples them: the final cage widens the drag area
+// (play/draggableHandler) and the multiball block gives its second ball to the path writer
+// (play/pathWriter).
 #pragma once
 
 #include "core/tools.hpp"

@@ -3,6 +3,7 @@
 #include "blocks/kindSupport.hpp"
 #include "core/context.hpp"
 #include "engine/physics/body.hpp"
+#include "play/draggableHandler.hpp"
 
 #include <nlohmann/json.hpp>
 

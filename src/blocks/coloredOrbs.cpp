@@ -1,7 +1,7 @@
 #include "blocks/coloredOrbs.hpp"
 
+#include "blocks/playerController.hpp"
 #include "core/context.hpp"
-#include "core/playerController.hpp"
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
 

@@ -1,10 +1,12 @@
 #include "blocks/multiball.hpp"
 
 #include "blocks/kindSupport.hpp"
+#include "blocks/playPorts.hpp"
+#include "blocks/playerController.hpp"
 #include "core/context.hpp"
-#include "core/playerController.hpp"
 #include "engine/display/group.hpp"
 #include "engine/physics/body.hpp"
+#include "play/pathWriter.hpp"
 
 namespace game {
 

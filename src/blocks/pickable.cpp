@@ -1,6 +1,7 @@
 #include "blocks/pickable.hpp"
 
 #include "blocks/kindSupport.hpp"
+#include "blocks/playPorts.hpp"
 #include "core/context.hpp"
 #include "core/planeGeometry.hpp"
 #include "effects/lightning.hpp"

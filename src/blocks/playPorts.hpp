@@ -12,8 +12,6 @@ class DisplayObject;
 
 namespace game {
 
-class LevelLoader;
-
 class PickCounter {
  public:
   virtual ~PickCounter() = default;
@@ -36,17 +34,6 @@ class LevelQueries {
   virtual int getNbPickable() const = 0;
   // A drawable of the level by its configuration's `id` ("launch"); null when none has it.
   virtual engine::DisplayObject* getDrawableById(std::string_view id) const = 0;
-};
-
-// The level loader's answers; what the game context gives the kinds.
-class LoaderQueries : public LevelQueries {
- public:
-  explicit LoaderQueries(const LevelLoader& loader) : loader(loader) {}
-  int getNbPickable() const override;
-  engine::DisplayObject* getDrawableById(std::string_view id) const override;
-
- private:
-  const LevelLoader& loader;
 };
 
 struct PlayPorts {

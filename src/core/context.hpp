@@ -1,41 +1,46 @@
 // The game's singletons, created with the App and reached through it: one Context per App, so
 // a test that builds a fresh App and Context inherits no state or listener from the last one.
+// The services of this folder and the engine are members; the modules above them (object kinds,
+// screens, online, plug-ins, the play) are built by the composition root in app/ and named here
+// only by declaration, so that every kind may include this header without the layers above it.
 // Members are built in declaration order and end in reverse.
 #pragma once
 
-#include "blocks/blockIndex.hpp"
-#include "blocks/kindRegistry.hpp"
-#include "blocks/playPorts.hpp"
 #include "core/databaseHelper.hpp"
-#include "core/draggableHandler.hpp"
 #include "core/font.hpp"
 #include "core/gameConfiguration.hpp"
 #include "core/keyValueStorage.hpp"
-#include "core/levelLoader.hpp"
-#include "core/pathWriter.hpp"
-#include "core/playBindings.hpp"
 #include "core/postponnedEvent.hpp"
 #include "core/preciseClock.hpp"
 #include "core/ratingPrompt.hpp"
-#include "core/scoreController.hpp"
 #include "core/spriteLoader.hpp"
 #include "core/tools.hpp"
 #include "engine/app/app.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/system/alerts.hpp"
-#include "online/googleAPIHelper.hpp"
-#include "online/nativeHelper.hpp"
-#include "online/cloudScoreSynchroniser.hpp"
-#include "online/onlineServices.hpp"
-#include "plugins/nativeLibraries.hpp"
-#include "screens/modalDialogs.hpp"
-#include "screens/soundHandler.hpp"
 
 #include <filesystem>
 #include <memory>
 
 namespace game {
+
+class BlockIndex;
+class CloudScoreSynchroniser;
+class DraggableHandler;
+class GoogleAPIHelper;
+class KindRegistry;
+class LevelLoader;
+class LoaderQueries;
+class ModalDialogs;
+class NativeHelper;
+class OnlineServices;
+class PathWriter;
+class Play;
+class ScoreController;
+class SoundHandler;
+struct NativeLibraries;
+struct PlayPorts;
 
 class Context {
  public:
@@ -60,25 +65,31 @@ class Context {
   KeyValueStorage keyValueStorage;
   DatabaseHelper databaseHelper;
   Tools tools;
-  BlockIndex blockIndex;
-  KindRegistry kinds;
   engine::system::Alerts alerts;
   RatingPrompt ratingPrompt;
-  ModalDialogs modalDialogs;
   std::unique_ptr<engine::Audio> audio;  // recording when headless
-  SoundHandler soundHandler;
   std::unique_ptr<OnlineServices> online;  // with a score service configured; outlives the plug-ins
-  NativeLibraries nativeLibraries;
-  GoogleAPIHelper googleAPIHelper;
-  NativeHelper nativeHelper;
-  DraggableHandler draggableHandler;
-  LevelLoader levelLoader;
-  ScoreController scoreController;
-  PathWriter pathWriter;
-  LoaderQueries loaderQueries{levelLoader};
-  PlayPorts playPorts{.controller = nullptr, .level = &loaderQueries};
-  CloudScoreSynchroniser cloudScoreSynchroniser{databaseHelper, keyValueStorage, nativeLibraries, app.runtime()};
-  Play play;  // last: the game controller on the modules above
+
+ private:
+  struct Modules;
+  std::unique_ptr<Modules> modules;
+
+ public:
+  BlockIndex& blockIndex;
+  KindRegistry& kinds;
+  ModalDialogs& modalDialogs;
+  SoundHandler& soundHandler;
+  NativeLibraries& nativeLibraries;
+  GoogleAPIHelper& googleAPIHelper;
+  NativeHelper& nativeHelper;
+  DraggableHandler& draggableHandler;
+  LevelLoader& levelLoader;
+  ScoreController& scoreController;
+  PathWriter& pathWriter;
+  LoaderQueries& loaderQueries;
+  PlayPorts& playPorts;
+  CloudScoreSynchroniser& cloudScoreSynchroniser;
+  Play& play;  // the game controller on the modules above
 };
 
 }  // namespace game

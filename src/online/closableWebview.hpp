@@ -9,7 +9,7 @@
 #include "engine/display/group.hpp"
 #include "engine/timer/timers.hpp"
 #include "online/nativeHelper.hpp"
-#include "screens/backKey.hpp"
+#include "ui/backKey.hpp"
 
 #include <functional>
 #include <string_view>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
+#include "ui/backKey.hpp"
 
 #include <memory>
 

@@ -1,12 +1,16 @@
 #include "screens/endLevelDialog.hpp"
 
 #include "core/context.hpp"
-#include "core/scoreController.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
+#include "online/googleAPIHelper.hpp"
 #include "online/leaderboardIds.hpp"
+#include "online/nativeHelper.hpp"
+#include "play/levelLoader.hpp"
+#include "play/scoreController.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/endLevelScorePost.hpp"
 
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
 #include "tutorials/tutorialHandler.hpp"
+#include "ui/backKey.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
+#include "play/worldDefinition.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/selectionScenery.hpp"
-#include "screens/worldDefinition.hpp"
+#include "ui/backKey.hpp"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "screens/maxScores.hpp"
 
 #include "core/gameConfiguration.hpp"
-#include "core/levelData.hpp"
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
-#include "screens/worldDefinition.hpp"
+#include "play/levelData.hpp"
+#include "play/worldDefinition.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #include "screens/pauseDialog.hpp"
 
 #include "core/context.hpp"
+#include "play/levelLoaderSolutions.hpp"
+#include "play/levelSolutions.hpp"
+#include "play/solutionEntries.hpp"
 #include "screens/confirmDialog.hpp"
-#include "screens/levelLoaderSolutions.hpp"
-#include "screens/levelSolutions.hpp"
-#include "screens/solutionEntries.hpp"
 #include "screens/soundToggle.hpp"
 
 namespace game {

@@ -4,10 +4,10 @@
 // open, else resumes as the continue button does.
 #pragma once
 
-#include "screens/backKey.hpp"
+#include "play/levelSolutions.hpp"
 #include "screens/buttonSprite.hpp"
-#include "screens/levelSolutions.hpp"
 #include "screens/modalDialog.hpp"
+#include "ui/backKey.hpp"
 
 #include <memory>
 #include <optional>

@@ -5,9 +5,9 @@
 
 #include "core/context.hpp"
 #include "engine/display/text.hpp"
-#include "screens/backKey.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/touchZones.hpp"
+#include "ui/backKey.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
-#include "screens/worldDefinition.hpp"
+#include "play/worldDefinition.hpp"
+#include "ui/backKey.hpp"
 
 #include <string>
 #include <vector>

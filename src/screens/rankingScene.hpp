@@ -6,10 +6,10 @@
 
 #include "core/context.hpp"
 #include "engine/display/text.hpp"
-#include "screens/backKey.hpp"
 #include "screens/rankingPage.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/touchZones.hpp"
+#include "ui/backKey.hpp"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,12 @@
 
 #include "core/context.hpp"
 #include "engine/json/values.hpp"
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
 #include "online/networkUtils.hpp"
+#include "online/onlineServices.hpp"
 #include "online/webCallback.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "screens/platformScene.hpp"
 #include "screens/rankingLevelSelectScene.hpp"
 

@@ -4,6 +4,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
+#include "online/nativeHelper.hpp"
 
 namespace game {
 namespace {

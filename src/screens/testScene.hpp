@@ -3,13 +3,12 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "core/sceneCatalogue.hpp"
 
 namespace game {
 
 class TestScene : public engine::Scene {
  public:
-  static constexpr const char* NAME = TEST_SCENE;
+  static constexpr const char* NAME = "testScene";
 
   explicit TestScene(Context& context) : context(context) {}
 

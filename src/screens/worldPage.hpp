@@ -6,7 +6,7 @@
 #include "core/databaseHelper.hpp"
 #include "core/font.hpp"
 #include "core/tools.hpp"
-#include "screens/worldDefinition.hpp"
+#include "play/worldDefinition.hpp"
 
 #include <map>
 #include <optional>

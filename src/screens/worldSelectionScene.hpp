@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/backKey.hpp"
+#include "play/worldDefinition.hpp"
 #include "screens/screenServices.hpp"
 #include "screens/selectionScenery.hpp"
-#include "screens/worldDefinition.hpp"
+#include "ui/backKey.hpp"
 #include "ui/springBoard.hpp"
 
 #include <map>

@@ -1,6 +1,7 @@
 #include "triggerables/character.hpp"
 
 #include "blocks/kindSupport.hpp"
+#include "blocks/playPorts.hpp"
 #include "core/context.hpp"
 #include "engine/sprite/spriteGroup.hpp"
 

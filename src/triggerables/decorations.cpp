@@ -1,6 +1,7 @@
 #include "triggerables/decorations.hpp"
 
 #include "blocks/kindSupport.hpp"
+#include "blocks/playPorts.hpp"
 #include "core/context.hpp"
 
 namespace game {

@@ -1,4 +1,5 @@
 #include "blocks/blockBases.hpp"
+#include "blocks/kindRegistry.hpp"
 #include "core/context.hpp"
 #include "engine/sprite/sheetFixture.hpp"
 

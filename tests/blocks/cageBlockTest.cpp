@@ -3,6 +3,7 @@
 #include "engine/physics/body.hpp"
 
 #include "kindFixture.hpp"
+#include "play/draggableHandler.hpp"
 
 #include <cmath>
 

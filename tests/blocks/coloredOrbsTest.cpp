@@ -1,5 +1,5 @@
 #include "blocks/coloredOrbs.hpp"
-#include "core/playerController.hpp"
+#include "blocks/playerController.hpp"
 
 #include "kindFixture.hpp"
 

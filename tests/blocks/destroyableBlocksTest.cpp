@@ -1,5 +1,6 @@
 #include "blocks/destroyableBlocks.hpp"
 
+#include "blocks/kindRegistry.hpp"
 #include "kindFixture.hpp"
 
 namespace {

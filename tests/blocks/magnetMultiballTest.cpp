@@ -1,7 +1,8 @@
 #include "blocks/magnetBlock.hpp"
 #include "blocks/multiball.hpp"
-#include "core/playerController.hpp"
+#include "blocks/playerController.hpp"
 
+#include "blocks/playPorts.hpp"
 #include "kindFixture.hpp"
 
 #include <cmath>

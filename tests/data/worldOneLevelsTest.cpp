@@ -2,12 +2,13 @@
 // constants expanded: every cell has a configuration of a known kind, every sheet, set and
 // picture named exists, every polygon is convex with at most 8 points, the orbs match
 // nbPickable, the stars ascend and the designer's solution moves only movable blocks.
-#include "core/context.hpp"
+#include "blocks/kindRegistry.hpp"
 #include "buildPaths.hpp"
-#include "core/levelData.hpp"
-#include "core/levelLoader.hpp"
+#include "core/context.hpp"
 #include "core/simpleTable.hpp"
 #include "engine/json/values.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

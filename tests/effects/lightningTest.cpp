@@ -1,5 +1,6 @@
 #include "effects/lightning.hpp"
 
+#include "blocks/playPorts.hpp"
 #include "core/context.hpp"
 
 #include <set>

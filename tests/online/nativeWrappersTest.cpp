@@ -1,5 +1,8 @@
 #include "core/context.hpp"
 
+#include "online/googleAPIHelper.hpp"
+#include "online/nativeHelper.hpp"
+#include "plugins/nativeLibraries.hpp"
 #include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>

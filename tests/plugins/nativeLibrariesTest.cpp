@@ -1,4 +1,5 @@
 #include "core/context.hpp"
+#include "plugins/nativeLibraries.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

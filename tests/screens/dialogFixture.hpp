@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/context.hpp"
-#include "screens/levelSolutions.hpp"
+#include "play/levelSolutions.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>

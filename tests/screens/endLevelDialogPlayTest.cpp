@@ -1,5 +1,7 @@
 // The end-of-level dialog as the game controller drives it on a real level.
-#include "core/controllerFixture.hpp"
+#include "online/nativeHelper.hpp"
+#include "play/controllerFixture.hpp"
+#include "play/scoreController.hpp"
 #include "screens/endLevelDialog.hpp"
 #include "screens/shareScene.hpp"
 

@@ -1,7 +1,10 @@
 #include "screens/endLevelDialog.hpp"
 
 #include "engine/display/stage.hpp"
+#include "online/nativeHelper.hpp"
 #include "online/scorePostQueue.hpp"
+#include "play/levelLoader.hpp"
+#include "play/scoreController.hpp"
 #include "plugins/desktopScoreService.hpp"
 #include "plugins/rankBox.hpp"
 #include "scoreService/clientFixture.hpp"

@@ -1,9 +1,9 @@
 // The end of the game in a whole headless game: the final cage's "gameEnded" leads through the
 // white fade and the end story to the credits of the end of the game, then the title screen.
+#include "app/sceneCatalogue.hpp"
 #include "buildPaths.hpp"
 #include "core/context.hpp"
-#include "core/levelScene.hpp"
-#include "core/sceneCatalogue.hpp"
+#include "play/levelScene.hpp"
 #include "screens/endGameScene.hpp"
 #include "screens/mainScene.hpp"
 #include "support/tempFolder.hpp"

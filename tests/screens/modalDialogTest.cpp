@@ -1,6 +1,7 @@
 #include "core/context.hpp"
 #include "screens/confirmDialog.hpp"
 #include "screens/modalDialog.hpp"
+#include "screens/modalDialogs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "screens/pauseDialog.hpp"
 
+#include "dialogFixture.hpp"
+#include "play/levelLoader.hpp"
 #include "screens/confirmDialog.hpp"
 #include "support/logCapture.hpp"
-#include "dialogFixture.hpp"
 #include "support/playFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "screens/shareScene.hpp"
 
+#include "online/nativeHelper.hpp"
 #include "screenFixture.hpp"
 #include "support/logCapture.hpp"
 

@@ -1,6 +1,7 @@
 #include "core/context.hpp"
 #include "engine/audio/recordingAudio.hpp"
 
+#include "screens/soundHandler.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>

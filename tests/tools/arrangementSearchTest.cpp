@@ -1,8 +1,8 @@
-#include "levelcheck/arrangementSearch.hpp"
 #include "buildPaths.hpp"
+#include "levelcheck/arrangementSearch.hpp"
 
 #include "core/context.hpp"
-#include "core/levelData.hpp"
+#include "play/levelData.hpp"
 #include "support/tempResources.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 #include "triggerables/decorations.hpp"
 
 #include "../blocks/kindFixture.hpp"
+#include "blocks/playPorts.hpp"
+#include "play/playBindings.hpp"
 
 namespace {
 

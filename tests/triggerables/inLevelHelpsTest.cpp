@@ -2,8 +2,8 @@
 #include "triggerables/inLevelHelps.hpp"
 
 #include "../blocks/kindFixture.hpp"
-#include "core/draggableHandler.hpp"
 #include "engine/sprite/sheetFixture.hpp"
+#include "play/draggableHandler.hpp"
 
 namespace {
 

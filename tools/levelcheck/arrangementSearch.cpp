@@ -1,7 +1,7 @@
 #include "arrangementSearch.hpp"
 
-#include "core/levelData.hpp"
 #include "engine/json/values.hpp"
+#include "play/levelData.hpp"
 
 #include <algorithm>
 #include <cmath>

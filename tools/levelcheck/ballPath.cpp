@@ -1,7 +1,8 @@
 #include "ballPath.hpp"
 
+#include "blocks/playerController.hpp"
 #include "core/context.hpp"
-#include "core/playerController.hpp"
+#include "play/playBindings.hpp"
 
 #include <cstdio>
 

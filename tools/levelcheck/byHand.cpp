@@ -3,6 +3,10 @@
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/gamecontroller.hpp"
+#include "play/levelLoader.hpp"
+#include "play/playBindings.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,11 +6,14 @@
 #include "core/databaseHelper.hpp"
 #include "core/keyValueStorage.hpp"
 #include "core/levelIds.hpp"
-#include "core/levelScene.hpp"
 #include "engine/core/log.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/scene/scene.hpp"
+#include "play/levelLoader.hpp"
+#include "play/levelScene.hpp"
+#include "play/playBindings.hpp"
+#include "play/scoreController.hpp"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,11 @@
 #include "levelRun.hpp"
 
 #include "core/context.hpp"
-#include "core/levelData.hpp"
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
+#include "play/draggableHandler.hpp"
+#include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,11 @@
 #include "arrangementSearch.hpp"
 
+#include "core/context.hpp"
+#include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
+#include "play/draggableHandler.hpp"
 #include "play/levelData.hpp"
+#include "play/levelLoader.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +71,14 @@ SearchSpace searchSpaceOf(const game::LevelData& level, const std::vector<game::
   return space;
 }
 
+SearchSpace searchSpaceOf(const game::Context& context) {
+  const auto& drag = context.draggableHandler;
+  return searchSpaceOf(*context.levelLoader.definition(),
+                       game::unserializeSimpleTable(context.levelLoader.getSerializedBlockPosition()),
+                       drag.getMinLimit().value_or(engine::Point{0, 0}),
+                       drag.getMaxLimit().value_or(engine::Point{engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT}));
+}
+
 std::vector<std::string> randomArrangements(const SearchSpace& space, int count, std::uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> turns(0, static_cast<int>(360 / TURN_STEP) - 1);
@@ -114,6 +126,30 @@ std::vector<std::string> neighbourArrangements(const SearchSpace& space) {
         arrangement[i]["angle"] = angle->second + turn;
         arrangements.push_back(game::serializeSimpleTable(arrangement));
       }
+    }
+  }
+  return arrangements;
+}
+
+std::vector<std::string> singleMoveArrangements(const SearchSpace& space, std::size_t moved) {
+  std::vector<std::string> arrangements;
+  const game::SimpleRecord& entry = space.solution[moved];
+  if (space.draggable[moved]) {
+    const engine::Point at = positionOf(entry);
+    for (const engine::Point cell : space.freeCells) {
+      if ((cell.x == at.x && cell.y == at.y) || crowds(space, moved, cell)) continue;
+      auto arrangement = space.solution;
+      arrangement[moved]["x"] = cell.x;
+      arrangement[moved]["y"] = cell.y;
+      arrangements.push_back(game::serializeSimpleTable(arrangement));
+    }
+  }
+  if (const auto angle = entry.find("angle"); angle != entry.end()) {
+    for (int turn = 0; turn < static_cast<int>(360 / TURN_STEP); ++turn) {
+      if (turn * TURN_STEP == angle->second) continue;
+      auto arrangement = space.solution;
+      arrangement[moved]["angle"] = turn * TURN_STEP;
+      arrangements.push_back(game::serializeSimpleTable(arrangement));
     }
   }
   return arrangements;

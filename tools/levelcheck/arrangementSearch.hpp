@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace game {
+class Context;
 struct LevelData;
 }
 
@@ -27,6 +28,9 @@ struct SearchSpace {
 SearchSpace searchSpaceOf(const game::LevelData& level, const std::vector<game::SimpleRecord>& solution,
                           engine::Point dragMin, engine::Point dragMax);
 
+// The level on show, around its movable blocks where they stand now.
+SearchSpace searchSpaceOf(const game::Context& context);
+
 // Each arrangement puts the dragged blocks on distinct free cells and turns the entries with an
 // angle to a multiple of 15 degrees; the same seed gives the same arrangements.
 std::vector<std::string> randomArrangements(const SearchSpace& space, int count, std::uint32_t seed);
@@ -35,5 +39,9 @@ std::vector<std::string> randomArrangements(const SearchSpace& space, int count,
 // directions, onto free cells clear of the other blocks, or an entry with an angle turned 15
 // degrees either way.
 std::vector<std::string> neighbourArrangements(const SearchSpace& space);
+
+// The solution with only its entry `moved` changed: a dragged block on every other free cell
+// clear of the other blocks, an entry with an angle at every other multiple of 15 degrees.
+std::vector<std::string> singleMoveArrangements(const SearchSpace& space, std::size_t moved);
 
 }  // namespace levelcheck

@@ -168,12 +168,15 @@ void layOutByHand(engine::App& app, game::Context& context, const std::string& l
     const game::SimpleRecord& entry = entries[i];
     const auto x = entry.find("x");
     const auto y = entry.find("y");
+    // A player leaves a block alone where it already stands, even where no finger could put it.
     if (x != entry.end() && y != entry.end()) {
-      drag(app, context, levelId, *block,
-           {static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))});
+      const Point target{static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))};
+      const Point at = centreOf(*block);
+      if (at.x != target.x || at.y != target.y) drag(app, context, levelId, *block, target);
     }
     if (const auto angle = entry.find("angle"); angle != entry.end()) {
-      turn(app, context, levelId, *block, static_cast<float>(std::floor(angle->second)));
+      const auto target = static_cast<float>(std::floor(angle->second));
+      if (block->view()->rotation() != target) turn(app, context, levelId, *block, target);
     }
   }
 }

@@ -95,6 +95,7 @@ RunResult runLevel(const std::string& levelId, const RunOptions& options) {
   result.finished = controller.isDialogShown() || gameEnded;
   if (result.finished) {
     result.score = context.scoreController.getScore();
+    result.multiplier = context.scoreController.getCoeficient();
     result.stars = context.levelLoader.getNbStars(result.score);
   }
   return result;

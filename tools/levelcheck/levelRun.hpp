@@ -28,6 +28,7 @@ struct RunResult {
   bool finished = false;
   double score = 0;
   int stars = 0;
+  double multiplier = 1;  // of the holes the balls left by, multiplied
   int frames = 0;
   std::string arrangement;  // the blocks as the level stores them for the player, at the launch
 };

@@ -1,8 +1,12 @@
 // quorzel-levelcheck: plays levels headless with an arrangement of their blocks and prints one
-// line per level. Exit 0 when every level could be run, 2 on a usage or load error.
+// line per level, or audits them as puzzles. Exit 0 when every level could be run (and passed
+// the audit), 1 when a level broke a rule of the audit, 2 on a usage or load error.
 #include "arrangementSearch.hpp"
+#include "audit.hpp"
 #include "ballPath.hpp"
 #include "levelRun.hpp"
+#include "scratchFolder.hpp"
+#include "threeStarTable.hpp"
 
 #include "core/context.hpp"
 #include "core/levelIds.hpp"
@@ -13,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,12 +30,14 @@
 
 namespace {
 
+constexpr int RULE_BROKEN = 1;
 constexpr int USAGE_OR_LOAD_ERROR = 2;
 
 int usage() {
   std::fprintf(stderr,
                "usage: quorzel-levelcheck [--frames N] [--solution designer|player|'<blockPositions>'] [--by-hand] [--path]\n"
-               "                          [--random N [--seed S]] [--neighbours] LEVEL...\n");
+               "                          [--random N [--seed S]] [--neighbours] LEVEL...\n"
+               "       quorzel-levelcheck --audit LEVEL...\n");
   return USAGE_OR_LOAD_ERROR;
 }
 
@@ -42,6 +49,7 @@ struct Arguments {
   int random = 0;
   std::uint32_t seed = 1;
   bool neighbours = false;
+  bool audit = false;
   std::vector<std::string> levels;
 };
 
@@ -73,6 +81,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
       arguments.seed = static_cast<std::uint32_t>(*seed);
     } else if (arg == "--neighbours") {
       arguments.neighbours = true;
+    } else if (arg == "--audit") {
+      arguments.audit = true;
     } else if (!arg.empty() && arg.front() != '-' && levelcheck::worldOfLevel(std::string(arg))) {
       arguments.levels.emplace_back(arg);
     } else {
@@ -83,28 +93,6 @@ std::optional<Arguments> parse(int argc, char** argv) {
   return arguments;
 }
 
-// The throw-away folder, removed with all in it however the runs end.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::filesystem::path path) : root(std::move(path)) {
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-    std::filesystem::create_directories(seed(), error);
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::filesystem::path seed() const { return root / "seed"; }
-  std::filesystem::path run() const { return root / "run"; }
-
- private:
-  std::filesystem::path root;
-};
-
 // The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
 // still reach stderr.
 void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
@@ -114,14 +102,14 @@ void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
 // Plays every arrangement (placed, or by hand when asked: a place a finger cannot reach is then
 // no win) and prints how many won, then each winner.
 bool reportWins(const std::string& levelId, std::string_view what, const std::vector<std::string>& arrangements,
-                const Arguments& arguments, const ScratchFolder& scratch, FILE* results) {
+                const Arguments& arguments, const levelcheck::ScratchFolder& scratch, FILE* results) {
   std::vector<std::pair<std::string, levelcheck::RunResult>> winners;
   for (const std::string& arrangement : arrangements) {
-    if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return false;
     const levelcheck::RunOptions options{arguments.frames, {levelcheck::Arrangement::Kind::GIVEN, arrangement},
-                                         scratch.run(), std::nullopt, arguments.byHand, {}};
-    auto result = levelcheck::runLevel(levelId, options);
-    if (result.finished) winners.emplace_back(arrangement, std::move(result));
+                                         {}, std::nullopt, arguments.byHand, {}};
+    auto result = scratch.run(levelId, options);
+    if (!result) return false;
+    if (result->finished) winners.emplace_back(arrangement, std::move(*result));
   }
   std::fprintf(results, "%s %.*s: %zu of %zu won\n", levelId.c_str(), static_cast<int>(what.size()), what.data(),
                winners.size(), arrangements.size());
@@ -134,10 +122,9 @@ bool reportWins(const std::string& levelId, std::string_view what, const std::ve
 }
 
 // One level: its arrangement's line, then the other arrangements asked for around it.
-int checkLevel(const std::string& levelId, const Arguments& arguments, const ScratchFolder& scratch, FILE* results) {
-  if (!levelcheck::startFromSeed(scratch.seed(), scratch.run())) return USAGE_OR_LOAD_ERROR;
-  levelcheck::RunOptions options{arguments.frames, arguments.arrangement, scratch.run(), std::nullopt,
-                                 arguments.byHand, {}};
+int checkLevel(const std::string& levelId, const Arguments& arguments, const levelcheck::ScratchFolder& scratch,
+               FILE* results) {
+  levelcheck::RunOptions options{arguments.frames, arguments.arrangement, {}, std::nullopt, arguments.byHand, {}};
   if (options.arrangement.kind == levelcheck::Arrangement::Kind::PLAYER) {
     options.playerSolution = levelcheck::storedPlayerSolution(levelId);
   }
@@ -145,14 +132,11 @@ int checkLevel(const std::string& levelId, const Arguments& arguments, const Scr
   const bool searching = arguments.random > 0 || arguments.neighbours;
   options.onPlayFrame = [&](game::Context& context, int playedFrames) {
     if (arguments.path) levelcheck::printBallPath(context, playedFrames);
-    const auto* level = context.levelLoader.definition();
-    if (playedFrames != 0 || !searching || !level) return;
-    const auto& drag = context.draggableHandler;
-    space = levelcheck::searchSpaceOf(*level, game::unserializeSimpleTable(context.levelLoader.getSerializedBlockPosition()),
-                                      drag.getMinLimit().value_or(engine::Point{0, 0}),
-                                      drag.getMaxLimit().value_or(engine::Point{engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT}));
+    if (playedFrames == 0 && searching && context.levelLoader.definition()) space = levelcheck::searchSpaceOf(context);
   };
-  const auto result = levelcheck::runLevel(levelId, options);
+  const auto run = scratch.run(levelId, options);
+  if (!run) return USAGE_OR_LOAD_ERROR;
+  const levelcheck::RunResult& result = *run;
   if (!result.loaded) {
     std::fprintf(stderr, "quorzel-levelcheck: %s could not be loaded\n", levelId.c_str());
     return USAGE_OR_LOAD_ERROR;
@@ -172,6 +156,21 @@ int checkLevel(const std::string& levelId, const Arguments& arguments, const Scr
   return 0;
 }
 
+// Prints one line per rule the level breaks on stdout, and what it was judged on on stderr.
+int auditLevel(const std::string& levelId, const levelcheck::ScratchFolder& scratch, FILE* results) {
+  const auto audit = levelcheck::auditLevel(levelId, scratch, levelcheck::threeStarFolder());
+  if (!audit.loaded) {
+    std::fprintf(stderr, "quorzel-levelcheck: %s could not be loaded\n", levelId.c_str());
+    return USAGE_OR_LOAD_ERROR;
+  }
+  for (const auto& finding : audit.findings) {
+    std::fprintf(results, "%s\n", levelcheck::formatFinding(levelId, finding).c_str());
+  }
+  std::fflush(results);
+  std::fprintf(stderr, "%s\n", levelcheck::formatFigures(levelId, audit).c_str());
+  return audit.findings.empty() ? 0 : RULE_BROKEN;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,15 +182,13 @@ int main(int argc, char** argv) {
   FILE* results = fdopen(dup(STDOUT_FILENO), "w");
   if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return USAGE_OR_LOAD_ERROR;
 
-  const ScratchFolder scratch(levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid())));
-  // Every run starts from a copy of one save file, seeded once.
-  if (!levelcheck::seedScratchSave(scratch.seed())) {
-    std::fprintf(stderr, "quorzel-levelcheck: cannot make a throw-away save file\n");
-    return USAGE_OR_LOAD_ERROR;
-  }
+  const levelcheck::ScratchFolder scratch(levelcheck::scratchRoot() / ("quorzel-levelcheck-" + std::to_string(getpid())));
+  if (!scratch.seed()) return USAGE_OR_LOAD_ERROR;
   int status = 0;
   for (const std::string& levelId : arguments->levels) {
-    if (const int failed = checkLevel(levelId, *arguments, scratch, results)) status = failed;
+    const int failed = arguments->audit ? auditLevel(levelId, scratch, results)
+                                        : checkLevel(levelId, *arguments, scratch, results);
+    status = std::max(status, failed);
   }
   std::fclose(results);
   return status;

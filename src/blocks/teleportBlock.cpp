@@ -34,6 +34,10 @@ TeleportBlock::TeleportBlock(Context& context, const nlohmann::json& conf, engin
   listenAsSensor(*this, [this](const engine::Event& e) { onContact(e); });
   context.app.runtime().addListener("teleport", *this);
   context.app.runtime().addListener("teleported", *this);
+  // The swirl stands on the stage, over the level and so over the pause dialog too: it hides
+  // while the game is paused (the passage goes on unseen).
+  context.app.runtime().addListener("onPause", *this);
+  context.app.runtime().addListener("onResume", *this);
 }
 
 void TeleportBlock::onContact(const engine::Event& collision) {
@@ -65,7 +69,7 @@ void TeleportBlock::playEffect() {
   const Point at = shown->localToContent({0, 0});
   effectSprite->setPosition(at.x, at.y);
   effectSprite->toFront();
-  effectSprite->setVisible(true);
+  effectSprite->setVisible(!gamePaused);
   effectSprite->play("FX_teleport");
 }
 
@@ -138,6 +142,11 @@ void TeleportBlock::exitEnded() {
 bool TeleportBlock::onOtherEvent(const engine::Event& event) {
   if (event.name == "teleport") return takeBall(event);
   if (event.name == "teleported") input = false;
+  if (event.name == "onPause" || event.name == "onResume") {
+    gamePaused = event.name == "onPause";
+    auto* effectSprite = fx.get();
+    if (effectSprite && effectSprite->isPlaying()) effectSprite->setVisible(!gamePaused);
+  }
   return false;
 }
 

@@ -47,6 +47,7 @@ class TeleportBlock : public AnimatedBlock {
   engine::Ref<engine::Owner> player;
   bool input = false;
   bool output = false;
+  bool gamePaused = false;
   WorldHold world;
   engine::TimerId entryTimer;
 };

@@ -46,12 +46,18 @@ const nlohmann::json* errorRecord(const nlohmann::json& answer) {
   return it == answer.end() ? nullptr : &*it;
 }
 
-bool isTokenExpired(const nlohmann::json& answer) {
+// Expired or unknown: either way only a new token helps.
+bool isTokenRefused(const nlohmann::json& answer) {
   const auto* error = errorRecord(answer);
   if (!error || !error->is_object()) return false;
   const auto code = error->find("code");
-  return code != error->end() && code->is_number_integer() && code->get<long long>() == TOKEN_EXPIRED;
+  if (code == error->end() || !code->is_number_integer()) return false;
+  const auto value = code->get<long long>();
+  return value == TOKEN_EXPIRED || value == TOKEN_INVALID;
 }
+
+// A client error that asking again cannot mend; a timeout or a rate limit may pass.
+bool isRefusedForGood(int status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
 
 std::string errorMessage(const nlohmann::json& answer) {
   if (const auto body = answer.find("body"); body != answer.end() && body->is_string()) return body->get<std::string>();
@@ -186,10 +192,11 @@ std::optional<std::string> ScoreClient::keepToken(const std::optional<nlohmann::
 }
 
 ClientRequestId ScoreClient::platformRequest(net::ServiceRequest request, AnswerCallback done) {
-  return send(nextRequestId++, std::move(request), std::move(done));
+  return send(nextRequestId++, std::move(request),
+              [done = std::move(done)](int, const std::optional<nlohmann::json>& answer) { done(answer); });
 }
 
-ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest request, AnswerCallback done) {
+ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest request, StatusCallback done) {
   auto [entry, added] = requestStates.try_emplace(id, RequestState::PENDING);
   if (!added && entry->second != RequestState::CANCELLED) entry->second = RequestState::PENDING;
   auto httpRequest = net::toHttpRequest(request);
@@ -202,18 +209,18 @@ ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest reques
   return id;
 }
 
-void ScoreClient::answered(ClientRequestId id, const engine::http::Response& response, const AnswerCallback& done) {
+void ScoreClient::answered(ClientRequestId id, const engine::http::Response& response, const StatusCallback& done) {
   const auto entry = requestStates.find(id);
   const bool cancelled = entry == requestStates.end() || entry->second == RequestState::CANCELLED;
   if (entry != requestStates.end()) requestStates.erase(entry);
   if (cancelled) return;
   if (response.isError()) {
     engine::log::error("transport error when requesting platform ({})", engine::http::errorKindName(response.error));
-    return done(std::nullopt);
+    return done(0, std::nullopt);
   }
   if (response.body.size() > MAX_ANSWER_BYTES) {
     engine::log::error("platform api error: an answer of {} bytes refused", response.body.size());
-    return done(std::nullopt);
+    return done(response.status, std::nullopt);
   }
   const auto decoded = nlohmann::json::parse(response.body, nullptr, false);
   if (settings.dumpRequests) {
@@ -224,20 +231,20 @@ void ScoreClient::answered(ClientRequestId id, const engine::http::Response& res
     if (response.body.empty()) {
       engine::log::error("platform api error: status {}", response.status);
       engine::log::error("response IS NIL OMG");
-      return done(std::nullopt);
+      return done(response.status, std::nullopt);
     }
     if (!decoded.is_object()) {
       engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
-      return done(std::nullopt);
+      return done(response.status, std::nullopt);
     }
     engine::log::error("platform api error: {}", secrets.scrub(errorMessage(decoded)));
-    return done(decoded);
+    return done(response.status, decoded);
   }
   if (!decoded.is_object()) {
     engine::log::error("platform api error: the answer is no JSON object");
-    return done(std::nullopt);
+    return done(response.status, std::nullopt);
   }
-  done(decoded);
+  done(response.status, decoded);
 }
 
 void ScoreClient::learnSecrets(const nlohmann::json& answer) {
@@ -255,17 +262,17 @@ void ScoreClient::cancel(ClientRequestId id) {
 }
 
 ClientRequestId ScoreClient::doAuthRequest(std::string_view path, Method method, net::Params params,
-                                           AnswerCallback done) {
+                                           AnswerCallback done, RefusedCallback refused) {
   const ClientRequestId id = nextRequestId++;
   requestStates[id] = RequestState::WAITING_FOR_TOKEN;
-  authorized(id, std::string(path), method, std::move(params), std::move(done), false);
+  authorized(id, std::string(path), method, std::move(params), std::move(done), std::move(refused), false);
   return id;
 }
 
 void ScoreClient::authorized(ClientRequestId id, std::string path, Method method, net::Params params,
-                             AnswerCallback done, bool retried) {
+                             AnswerCallback done, RefusedCallback refused, bool retried) {
   getAccessToken([this, id, path = std::move(path), method, params = std::move(params), done = std::move(done),
-                  retried](const std::optional<std::string>& token) mutable {
+                  refused = std::move(refused), retried](const std::optional<std::string>& token) mutable {
     const auto entry = requestStates.find(id);
     if (entry == requestStates.end() || entry->second == RequestState::CANCELLED) {
       if (entry != requestStates.end()) requestStates.erase(entry);
@@ -284,17 +291,24 @@ void ScoreClient::authorized(ClientRequestId id, std::string path, Method method
                                 .secret = settings.clientSecret,
                                 .timeoutSec = settings.timeoutSec};
     send(id, std::move(request),
-         [this, id, path, method, params, done, retried](const std::optional<nlohmann::json>& answer) {
-           if (answer && isTokenExpired(*answer)) {
+         [this, id, path, method, params, done, refused, retried, sentWith = *token](
+             int status, const std::optional<nlohmann::json>& answer) {
+           if (answer && isTokenRefused(*answer)) {
              if (retried) {
-               engine::log::error("score service: a fresh token expired at once; request dropped");
+               engine::log::error("score service: a fresh token was refused at once; request dropped");
                return done(std::nullopt);
              }
-             clearPersistentData();
-             runtime.dispatch(engine::Event("platformLoggedOut"));
+             // Requests that left with the same token all hear this: the first one forgets it,
+             // the others go again with the token that replaced it.
+             if (accessToken == sentWith || (!accessToken && getPersistentData(ACCESS_TOKEN_KEY) == sentWith)) {
+               engine::log::warn("score service: the access token was refused; a new anonymous one is fetched");
+               clearPersistentData();
+               runtime.dispatch(engine::Event("platformLoggedOut"));
+             }
              requestStates[id] = RequestState::WAITING_FOR_TOKEN;
-             return authorized(id, path, method, params, done, true);
+             return authorized(id, path, method, params, done, refused, true);
            }
+           if (refused && isRefusedForGood(status)) return refused(status);
            if (!answer || errorRecord(*answer)) return done(std::nullopt);
            done(answer);
          });

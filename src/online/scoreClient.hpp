@@ -61,8 +61,11 @@ using ClientRequestId = std::uint64_t;
 using AnswerCallback = std::function<void(const std::optional<nlohmann::json>& answer)>;
 using TokenCallback = std::function<void(const std::optional<std::string>& token)>;
 using SuccessCallback = std::function<void(bool success)>;
+// A request the service refused for good: no retry can change its answer (the HTTP status).
+using RefusedCallback = std::function<void(int status)>;
 
 inline constexpr int TOKEN_EXPIRED = 11003;
+inline constexpr int TOKEN_INVALID = 11001;  // a token the service does not know (any more)
 // Answers above this are refused unread: no answer of the service comes near it.
 inline constexpr std::size_t MAX_ANSWER_BYTES = 1024 * 1024;
 
@@ -98,10 +101,11 @@ class ScoreClient : public engine::Owner {
   // Plain request: the callback gets the decoded JSON answer, or the decoded error answer of a
   // status other than 200, or nothing on a transport failure or an answer that is no JSON object.
   ClientRequestId platformRequest(net::ServiceRequest request, AnswerCallback done);
-  // Signed request with the access token; an expired token is renewed and the request retried
-  // once. The callback gets nothing on any error answer.
+  // Signed request with the access token; an expired or unknown token is forgotten (with the
+  // login), a new anonymous one fetched and the request retried once. The callback gets nothing
+  // on any error answer; with `refused`, a 4xx answer other than a token error goes there instead.
   ClientRequestId doAuthRequest(std::string_view path, engine::http::Method method, net::Params params,
-                                AnswerCallback done);
+                                AnswerCallback done, RefusedCallback refused = {});
   // The answer of a known request is then dropped.
   void cancel(ClientRequestId id);
   bool isPending(ClientRequestId id) const { return requestStates.contains(id); }
@@ -126,10 +130,13 @@ class ScoreClient : public engine::Owner {
  private:
   enum class RequestState { PENDING, CANCELLED, WAITING_FOR_TOKEN };
 
-  ClientRequestId send(ClientRequestId id, net::ServiceRequest request, AnswerCallback done);
-  void answered(ClientRequestId id, const engine::http::Response& response, const AnswerCallback& done);
+  // The HTTP status (0 on a transport failure) with the answer.
+  using StatusCallback = std::function<void(int status, const std::optional<nlohmann::json>& answer)>;
+
+  ClientRequestId send(ClientRequestId id, net::ServiceRequest request, StatusCallback done);
+  void answered(ClientRequestId id, const engine::http::Response& response, const StatusCallback& done);
   void authorized(ClientRequestId id, std::string path, engine::http::Method method, net::Params params,
-                  AnswerCallback done, bool retried);
+                  AnswerCallback done, RefusedCallback refused, bool retried);
   void requestAnonymousToken(TokenCallback done);
   // Stores the token, sid and player of a token answer; nothing when it holds no token.
   std::optional<std::string> keepToken(const std::optional<nlohmann::json>& answer);

@@ -69,19 +69,29 @@ void ScorePostQueue::deliver() {
   if (!post) return;
   sending = true;
   timers.cancel(retry);
-  client.doAuthRequest(post->path, engine::http::Method::POST, post->params,
-                       [this, self = ownerId(), key = post->key](const std::optional<nlohmann::json>& answer) {
-                         if (!engine::Owner::isAlive(self)) return;
-                         sending = false;
-                         if (!answer) {
-                           retryLater();
-                           return settle(std::nullopt);
-                         }
-                         storage.deleteKey(key);
-                         if (const auto told = waiting.extract(key)) told.mapped()();
-                         deliver();
-                         settle(sending ? std::optional<std::string_view>(key) : std::nullopt);
-                       });
+  const auto done = [this, key = post->key](bool taken) {
+    storage.deleteKey(key);
+    if (const auto told = waiting.extract(key)) told.mapped()(taken);
+    deliver();
+    settle(sending ? std::optional<std::string_view>(key) : std::nullopt);
+  };
+  client.doAuthRequest(
+      post->path, engine::http::Method::POST, post->params,
+      [this, self = ownerId(), done](const std::optional<nlohmann::json>& answer) {
+        if (!engine::Owner::isAlive(self)) return;
+        sending = false;
+        if (!answer) {
+          retryLater();
+          return settle(std::nullopt);
+        }
+        done(true);
+      },
+      [this, self = ownerId(), done, path = post->path](int status) {
+        if (!engine::Owner::isAlive(self)) return;
+        sending = false;
+        engine::log::warn("score service: a queued post to {} was refused for good (HTTP {}); dropped", path, status);
+        done(false);
+      });
 }
 
 void ScorePostQueue::whenSettled(std::function<void()> then) {

@@ -1,6 +1,7 @@
 // Posts that must reach the score service some day ("postEventually"): each is a row of the
 // save file until the service accepted it, so a restart or a kill loses none. They go one at a
 // time, oldest first; a failed post waits and is tried again, and the ones behind it wait too.
+// A post the service refuses for good is dropped, so that it holds back none behind it.
 #pragma once
 
 #include "engine/core/owner.hpp"
@@ -27,10 +28,11 @@ class ScorePostQueue : public engine::Owner {
  public:
   ScorePostQueue(ScoreClient& client, KeyValueStorage& storage, engine::Timers& timers);
 
-  using Delivered = std::function<void()>;
+  // True when the service took the post, false when it refused it for good.
+  using Delivered = std::function<void(bool taken)>;
 
   // Stored at once; false when the save file refused the row. `delivered` runs when the
-  // service accepted the post in this run.
+  // service answered the post for good in this run.
   bool enqueue(std::string_view path, const net::Params& params, Delivered delivered = {});
   // Sends the oldest post unless one is on its way.
   void deliver();

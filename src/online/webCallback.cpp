@@ -62,7 +62,7 @@ bool WebCallback::isServicePage(std::string_view url) const {
 std::optional<int> WebCallback::handleRedirection(std::string_view url, std::string_view viewId) {
   if (url == "logout") {
     later(LOGOUT_DELAY_MS, [this, id = std::string(viewId)] {
-      client.clearPersistentData();
+      logout();
       hide(id);
     });
     return PAGE_HANDLED;
@@ -177,6 +177,11 @@ void WebCallback::loginUserForAccessToken(std::function<void(bool success)> done
     client.codeToAccessToken(code, [done](const std::optional<std::string>& token) { done(token.has_value()); });
   });
   if (!started) done(false);
+}
+
+void WebCallback::logout() {
+  client.clearPersistentData();
+  app.runtime().dispatch(engine::Event("platformLoggedOut"));
 }
 
 void WebCallback::openWithSid(const std::string& url, double delayMs) {

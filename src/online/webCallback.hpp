@@ -48,6 +48,9 @@ class WebCallback : public engine::Owner {
   bool loginUser(LoginListener listener);
   // The login, then the code exchange; `done` hears whether a logged-in token came.
   void loginUserForAccessToken(std::function<void(bool success)> done);
+  // Ends the login, as the service's logout page asks: the client's data and the player are
+  // forgotten, and the next request fetches a new anonymous token.
+  void logout();
   // Pages that carry the sid; they open once a login ran when the player is not logged in.
   void openSettings();
   void openInviteFriend();

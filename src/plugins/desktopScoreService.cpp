@@ -2,16 +2,21 @@
 
 #include "engine/core/log.hpp"
 #include "engine/events/dispatcher.hpp"
+#include "online/bulkScoreParts.hpp"
 #include "online/scoreClient.hpp"
 #include "online/scorePostQueue.hpp"
 #include "plugins/rankBox.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <vector>
+
 namespace game {
 namespace {
 
 constexpr int PLUGIN_DONE = 0;
+constexpr std::string_view BULK_SCORES_PATH = "/scores/bulk/json";
 
 nlohmann::json resultOf(const std::optional<nlohmann::json>& answer) {
   if (!answer) return {{"isError", true}};
@@ -70,8 +75,7 @@ int DesktopScoreService::api(std::string_view method, std::string_view path, con
     return PLUGIN_DONE;
   }
   if (method == "postEventually") {
-    const bool kept = queue.enqueue(path, *params, [reply] { reply({{"isError", false}}); });
-    if (!kept) reply({{"isError", true}});
+    postEventually(path, *params, reply);
     return PLUGIN_DONE;
   }
   const auto verb = methodOf(method);
@@ -83,6 +87,37 @@ int DesktopScoreService::api(std::string_view method, std::string_view path, con
   client.doAuthRequest(path, *verb, *params,
                        [reply](const std::optional<nlohmann::json>& answer) { reply(resultOf(answer)); });
   return PLUGIN_DONE;
+}
+
+void DesktopScoreService::postEventually(std::string_view path, const net::Params& params,
+                                         std::function<void(const nlohmann::json&)> reply) {
+  std::vector<net::Params> posts;
+  const auto body = params.find("body");
+  const auto parts = path == BULK_SCORES_PATH && body != params.end() ? splitBulkScores(body->second)
+                                                                      : std::vector<std::string>{};
+  for (const auto& part : parts) {
+    posts.push_back(params);
+    posts.back()["body"] = part;
+  }
+  if (posts.empty()) posts.push_back(params);
+  // One answer for the whole: taken when every part was.
+  struct Outcome {
+    std::size_t left;
+    bool taken = true;
+    std::function<void(const nlohmann::json&)> reply;
+  };
+  auto outcome = std::make_shared<Outcome>(Outcome{posts.size(), true, std::move(reply)});
+  const auto partDone = [outcome](bool taken) {
+    outcome->taken = outcome->taken && taken;
+    if (--outcome->left == 0) outcome->reply({{"isError", !outcome->taken}});
+  };
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    if (!queue.enqueue(path, posts[i], partDone)) {
+      // The parts not kept count as refused; those kept still go.
+      for (std::size_t rest = i; rest < posts.size(); ++rest) partDone(false);
+      return;
+    }
+  }
 }
 
 int DesktopScoreService::view(std::string_view path, const nlohmann::json* parameters) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/owner.hpp"
+#include "online/networkUtils.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "plugins/rankBox.hpp"
 
@@ -52,6 +53,8 @@ class DesktopScoreService : public ScoreServicePlugin, public engine::Owner {
   void reachabilityChanged(bool reachable);
 
  private:
+  // Queues the post; a bulk score post goes in parts the service takes.
+  void postEventually(std::string_view path, const net::Params& params, std::function<void(const nlohmann::json&)> reply);
   void askRanksAfterPosts(const std::string& leaderboardId);
   void askRanks(const std::string& leaderboardId);
 

@@ -4,8 +4,11 @@
 #include "engine/display/image.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
+#include "engine/events/dispatcher.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace game {
 namespace {
@@ -40,17 +43,24 @@ std::optional<BestRank> getBestScore(const nlohmann::json& ranks) {
 
 void RankBox::show(const BestRank& best) {
   hide();
-  auto& group = app.stage().topLevel().emplace<engine::Group>();
+  // Over the end-of-level dialog, and under an alert the level's end may have opened (a rating
+  // prompt) whatever came first: the lowest of the top level.
+  auto& group = app.stage().topLevel().insert(0, std::make_unique<engine::Group>());
   group.emplace<engine::Image>("gfx/ranking_box.png", BOX_WIDTH, BOX_HEIGHT);
   auto& place = group.emplace<engine::Text>(best.placeName, "DIN-Black", 13);
   place.setColor(engine::Color::rgb255(53, 53, 53));
   place.setPosition(PLACE_X, -8);
-  if (place.width() > PLACE_ROOM) place.setScale(PLACE_ROOM / place.width(), PLACE_ROOM / place.width());
+  place.fitWidth(PLACE_ROOM);
   auto& rank = group.emplace<engine::Text>(std::to_string(best.rank), "DIN-Black", 13);
   rank.setColor(engine::Color::rgb255(51, 151, 1));
   rank.setAnchor(1, 0.5f);
   rank.setPosition(64, 8);
   group.setPosition(engine::CONTENT_WIDTH / 2, BOX_Y);
+  // As the world screen's box: a tap opens the board, here the level's, which comes back to it.
+  group.events().addListener("touch", group.ownerId(), [this](const engine::Event& touch) {
+    if (touch.getText("phase") == "ended") app.runtime().dispatch(engine::Event("gotoPlatformScene"));
+    return true;
+  });
   box = group;
   shown = best;
 }

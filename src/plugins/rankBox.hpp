@@ -1,5 +1,6 @@
 // The rank box the desktop shows over the end-of-level dialog: the player's best rank on the
-// level's board, read from the service's ranks answer and drawn by the game.
+// level's board, read from the service's ranks answer and drawn by the game. A tap on it asks
+// the level scene for the level's board ("gotoPlatformScene").
 #pragma once
 
 #include "engine/core/owner.hpp"

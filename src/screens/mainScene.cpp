@@ -148,7 +148,7 @@ void MainScene::playSound(const char* sound, bool isBackground) {
 void MainScene::applyNetworkState() {
   const float alpha = services.networkState() ? 1.f : OFFLINE_ALPHA;
   if (auto* leaderboard = scoreflex.get()) leaderboard->setAlpha(alpha);
-  if (auto* moreGames = more.get()) moreGames->setAlpha(alpha);
+  if (auto* moreGames = more.get()) moreGames->setAlpha(services.hasMoreInfo() ? alpha : OFFLINE_ALPHA);
 }
 
 void MainScene::cancelMascots() {

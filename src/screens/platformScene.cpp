@@ -21,6 +21,8 @@ namespace {
 
 constexpr float AVATAR_SIZE = 64;
 constexpr const char* NO_RANK_TEXT = "--";
+constexpr float INVITE_BUTTON_WIDTH = 91;
+constexpr float INVITE_MARGIN = 5;  // the button's rounded ends
 const engine::Color DARK = engine::Color::rgb255(48, 48, 48);
 const engine::Color GREY = engine::Color::rgb255(152, 152, 152);
 const engine::Color GOLD = engine::Color::rgb255(254, 203, 0);
@@ -126,8 +128,9 @@ void PlatformScene::showRanks(const nlohmann::json& answer) {
 void PlatformScene::showInviteButton(engine::Group& group) {
   auto& button = group.emplace<engine::Group>();
   button.setPosition(INVITE_BUTTON.x, INVITE_BUTTON.y);
-  button.emplace<engine::Image>("gfx/bt_invite_friends.png", 91, 22);
-  write(button, "Invite Friends", "DIN-Black", 10, engine::Color::rgb255(255, 255, 255), 0, 0);
+  button.emplace<engine::Image>("gfx/bt_invite_friends.png", INVITE_BUTTON_WIDTH, 22);
+  write(button, "Invite Friends", "DIN-Black", 10, engine::Color::rgb255(255, 255, 255), 0, 0)
+      .fitWidth(INVITE_BUTTON_WIDTH - 2 * INVITE_MARGIN);
   button.events().addListener("touch", visit->ownerId(), [this](const engine::Event& touch) {
     if (touch.getText("phase") == "ended") services.openInviteFriend();
     return true;
@@ -163,7 +166,7 @@ void openLevelList(Context& context) {
                                  {engine::SceneEffect::CROSS_FADE, PlatformScene::CROSS_FADE_MS, {}});
 }
 
-void PlatformScene::goSettings() { openPlayerSettings(context, services, leaderboardId, back); }
+void PlatformScene::goSettings() { openPlayerSettings(context, leaderboardId, back); }
 
 void PlatformScene::openBoard(bool friends) {
   engine::SceneChange change{engine::SceneEffect::CROSS_FADE, CROSS_FADE_MS, {}};

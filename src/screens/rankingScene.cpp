@@ -173,7 +173,7 @@ void RankingScene::goMain() {
   context.app.scenes().gotoScene(parentBack, std::move(change));
 }
 
-void RankingScene::goSettings() { openPlayerSettings(context, services, leaderboardId, parentBack); }
+void RankingScene::goSettings() { openPlayerSettings(context, leaderboardId, parentBack); }
 
 void RankingScene::exitScene() {
   visit.reset();

@@ -53,6 +53,13 @@ ScreenServices nativeScreenServices(Context& context) {
     services.openSettings = [&context] { context.online->pages().openSettings(); };
     services.openInviteFriend = [&context] { context.online->pages().openInviteFriend(); };
     services.isPlayerLogged = [&context] { return context.online->client().isPlayerLogged(); };
+    services.logout = [&context] { context.online->pages().logout(); };
+    if (const auto& developer = context.online->client().config().developerId; !developer.empty()) {
+      services.showMoreInfo = [&context, page = "/web/developers/" + net::percentEncode(developer)] {
+        context.nativeLibraries.scoreflex->view(page, nullptr);
+      };
+      services.hasMoreInfo = [] { return true; };
+    }
     services.loginUserForAccessToken = [&context](std::function<void(bool)> done) {
       context.online->pages().loginUserForAccessToken(std::move(done));
     };

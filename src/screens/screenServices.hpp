@@ -18,6 +18,8 @@ struct ScreenServices {
   // The ranking hub of a leaderboard, and the score service's page of the maker's other titles.
   std::function<void(const std::string& leaderboardId)> showLeaderboard = [](const std::string&) {};
   std::function<void()> showMoreInfo = [] {};
+  // Whether there is such a page to show (without one its buttons show dimmed).
+  std::function<bool()> hasMoreInfo = [] { return false; };
   std::function<void()> openStoreRating = [] {};
   std::function<void()> showInterstitial = [] {};
   // Asks for the ranks of a leaderboard; the answer (with `ranks.geo`) comes on the main thread,
@@ -32,6 +34,8 @@ struct ScreenServices {
   std::function<void()> openSettings = [] {};
   std::function<void()> openInviteFriend = [] {};
   std::function<bool()> isPlayerLogged = [] { return false; };
+  // Ends the login: the player goes on as a new anonymous one.
+  std::function<void()> logout = [] {};
   // `done` hears once whether a logged-in token came; without a service it hears false at once.
   std::function<void(std::function<void(bool success)> done)> loginUserForAccessToken =
       [](std::function<void(bool)> done) { done(false); };

@@ -5,6 +5,7 @@
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "engine/json/values.hpp"
+#include "screens/mainScene.hpp"
 #include "screens/selectionParts.hpp"
 #include "screens/worldPage.hpp"
 
@@ -83,7 +84,10 @@ void WorldSelectionScene::buildPages() {
   const int promotional = page + 1;
   board.addDisplayObject(context.tools.loadObjectWithConfiguration(promotionalPicture(), &board), promotional,
                          nlohmann::json{{"type", "rate"}, {"x", 75}, {"y", -35}, {"w", 192}, {"h", 64}});
-  board.addDisplayObject(context.tools.loadObjectWithConfiguration(discoverButton(), &board), promotional,
+  auto& discover = context.tools.loadObjectWithConfiguration(discoverButton(), &board);
+  if (!services.hasMoreInfo()) discover.setAlpha(MainScene::OFFLINE_ALPHA);
+  moreGames = discover;
+  board.addDisplayObject(discover, promotional,
                          nlohmann::json{{"type", "moregames"}, {"x", 75}, {"y", -2}, {"w", 192}, {"h", 64}});
 }
 
@@ -171,7 +175,7 @@ void WorldSelectionScene::onElementTouched(const nlohmann::json& zone) {
     return;
   }
   if (type == "moregames") {
-    services.showMoreInfo();
+    if (services.hasMoreInfo()) services.showMoreInfo();
     return;
   }
   const std::string folder = engine::json::getString(zone, "folder", "");

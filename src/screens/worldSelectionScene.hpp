@@ -36,6 +36,7 @@ class WorldSelectionScene : public engine::Scene {
   engine::Group* starCounter() const { return starsText.get(); }
   engine::Group* rankBox() const { return rankGroup.get(); }
   engine::DisplayObject* backButton() const { return back.get(); }
+  engine::DisplayObject* moreGamesButton() const { return moreGames.get(); }
 
  private:
   void buildPages();
@@ -55,6 +56,7 @@ class WorldSelectionScene : public engine::Scene {
   engine::Ref<engine::Group> starsText;
   engine::Ref<engine::Group> rankGroup;
   engine::Ref<engine::DisplayObject> back;
+  engine::Ref<engine::DisplayObject> moreGames;
   engine::Ref<engine::SpriteGroup> plumo;
   std::vector<engine::Ref<engine::Rect>> lines;
   BackKey backKey;

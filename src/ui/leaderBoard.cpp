@@ -16,6 +16,10 @@ const engine::Color SCORE_GOLD = engine::Color::rgb255(255, 205, 2);
 const engine::Color DARK_RED = engine::Color::rgb255(154, 0, 2);
 const engine::Color BLACK = engine::Color::rgb255(0, 0, 0);
 const engine::Color HEADER_GREY = engine::Color::rgb255(64, 64, 64);
+constexpr const char* ME = "me";
+// A name, centred on the row, keeps clear of the top three's trophy (x 66 to 94) and so of the
+// score on the other side: a longer one is shrunk.
+constexpr float NAME_ROOM = 2 * (160 - 96);
 
 std::optional<double> asNumber(const nlohmann::json& value) {
   double n = 0;
@@ -80,7 +84,7 @@ void renderRow(const AvatarPainter& avatars, ListRow& row, engine::Group& view, 
   if (rank && (*rank == 1 || *rank == 2 || *rank == 3)) {
     picture(view, "gfx/online/trophy_" + decimalText(*rank) + ".png", 27, 29, 80, 14);
   }
-  label(view, me ? "me" : text(field(player, "nickName")), 20, 160, 14);
+  label(view, me ? ME : text(field(player, "nickName")), 20, 160, 14).fitWidth(NAME_ROOM);
   label(view, formatRankNumber(field(row.data, "rank")), 20, 55, 14);
   label(view, formatRankNumber(scoreOf(row.data)), 20, 280, 14, SCORE_GOLD);
 }
@@ -89,17 +93,18 @@ void renderStackable(const AvatarPainter& avatars, ListRow& row, engine::Group& 
   const nlohmann::json& player = field(row.data, "player");
   const std::string rank = formatRankNumber(field(row.data, "rank"));
   const std::string score = formatRankNumber(scoreOf(row.data));
-  const std::string name = text(field(player, "nickName"));
+  // The player's own row has one name, on the list and stuck to its edge.
+  const std::string name = field(player, "me") == true ? ME : text(field(player, "nickName"));
   if (row.category == "first") {
     picture(view, "gfx/online/gold_bar.png", 320, 35, 160, 18);
     label(view, rank, 20, 40, 14, DARK_RED);
-    label(view, name, 20, 160, 14, DARK_RED);
+    label(view, name, 20, 160, 14, DARK_RED).fitWidth(NAME_ROOM);
     label(view, score, 20, 280, 14, DARK_RED);
   } else {
     const bool bottom = edge == "bottom";
     picture(view, bottom ? "gfx/online/player_bar.png" : "gfx/online/player_bar_2.png", 320, 35, 160, bottom ? 14 : 18);
     label(view, rank, 20, 55, 14, BLACK);
-    label(view, name, 20, 160, 14, DARK_RED);
+    label(view, name, 20, 160, 14, DARK_RED).fitWidth(NAME_ROOM);
     label(view, score, 20, 280, 14, BLACK);
   }
   if (avatars) avatars(view, 29, 29, 14, 15, text(field(player, "avatarUrl")));

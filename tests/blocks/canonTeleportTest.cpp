@@ -119,6 +119,26 @@ TEST_F(canonAndTeleport, aPairTakesTheBallFromOneToTheOtherAndBack) {
   EXPECT_FLOAT_EQ(b.view()->x(), 60) << "the other way round";
 }
 
+// The swirl stands over the level, where the pause dialog would be drawn under it.
+TEST_F(canonAndTeleport, theSwirlHidesWhileTheGameIsPausedAndShowsAgainOnResumeWhileItPlays) {
+  auto& a = build<game::TeleportBlock>(teleport(60, 100));
+  auto& z = build<game::TeleportBlock>(teleport(250, 300));
+  auto& b = ball(60, 100);
+  touch(a, b, "began", 1);
+  ASSERT_GT(until("teleportEnter"), 0);
+  ASSERT_TRUE(a.effect()->isVisible());
+  dispatch("onPause");
+  EXPECT_FALSE(a.effect()->isVisible());
+  ASSERT_GT(until("teleport"), 0) << "the passage goes on unseen";
+  EXPECT_TRUE(z.effect()->isPlaying());
+  EXPECT_FALSE(z.effect()->isVisible()) << "an exit swirl started during the pause";
+  dispatch("onResume");
+  EXPECT_TRUE(z.effect()->isVisible());
+  EXPECT_FALSE(a.effect()->isVisible()) << "the entry swirl has ended";
+  ASSERT_GT(until("teleportExit"), 0);
+  EXPECT_FALSE(z.effect()->isVisible());
+}
+
 TEST_F(canonAndTeleport, withNoFreePartnerTheBallGoesOnFromTheInput) {
   struct Case {
     const char* what;

@@ -204,6 +204,40 @@ TEST_F(ScoreClientTest, anExpiredTokenIsRenewedAndTheRequestRetriedOnce) {
   EXPECT_EQ(loggedOut, 2);
 }
 
+// The service restarted: the token of a logged-in player is unknown to it.
+TEST_F(ScoreClientTest, aTokenTheServiceNoLongerKnowsIsReplacedOnceAndTheLoginIsGone) {
+  bool called = false;
+  client->codeToAccessToken(service.issueLoginCode(), [&](const auto&) { called = true; });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+  ASSERT_TRUE(client->isPlayerLogged());
+  const auto oldSid = client->getSID();
+  int loggedOut = 0;
+  app.runtime().addListener("platformLoggedOut", {}, [&](const engine::Event&) {
+    ++loggedOut;
+    return false;
+  });
+  service.forgetTokens();
+  const int issued = service.tokensIssued();
+
+  // Two requests leave with the dead token: one new anonymous player between them.
+  int answered = 0;
+  for (int i = 0; i < 2; ++i) {
+    client->doAuthRequest("/scores/bests", Method::GET, {}, [&](const std::optional<json>& answer) {
+      answered += answer.has_value();
+    });
+  }
+  EXPECT_TRUE(runUntil([&] { return answered == 2; }));
+  EXPECT_EQ(service.tokensIssued(), issued + 1);
+  EXPECT_EQ(loggedOut, 1);
+  EXPECT_FALSE(client->isPlayerLogged());
+  EXPECT_NE(client->getSID(), oldSid);
+
+  client = makeClient(clientConfig());  // and the next run starts logged out
+  EXPECT_FALSE(client->isPlayerLogged());
+  EXPECT_TRUE(request("/players/me", Method::GET).has_value());
+  EXPECT_EQ(service.tokensIssued(), issued + 1);
+}
+
 // Every misbehaviour of the service: one callback with nothing, a line, and the save file as
 // it was, whether it hits the token request or a request made with a token. (Fields of the
 // wrong type in an answer to a request made with a token are for its reader to refuse.)

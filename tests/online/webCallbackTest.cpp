@@ -193,3 +193,39 @@ TEST_F(DesktopLoginTest, aForgedAnswerOnTheListenerIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings screen's log out and the service's logout page end the login alike.
+TEST_F(WebCallbackTest, aLogoutEndsTheLoginAndTheNextRequestIsAnonymous) {
+  int loggedOut = 0;
+  app.runtime().addListener("platformLoggedOut", {}, [&](const engine::Event&) {
+    ++loggedOut;
+    return false;
+  });
+  const std::function<void()> ways[] = {
+      [&] { pages.logout(); },
+      [&] {
+        EXPECT_EQ(pages.handleRedirection("logout", "view-1"), game::PAGE_HANDLED);
+        app.advance(2);
+      },
+  };
+  for (const auto& logOut : ways) {
+    logIn();
+    const auto loggedToken = client->getPersistentData("sgpAccessToken");
+    loggedOut = 0;
+    logOut();
+    EXPECT_EQ(loggedOut, 1);
+    EXPECT_FALSE(client->isPlayerLogged());
+    EXPECT_EQ(client->getPersistentData("sgpAccessToken"), std::nullopt);
+
+    bool answered = false;
+    client->getPlayerInformation("", [&](const std::optional<json>& me) {
+      answered = me.has_value() && me->value("logged", true) == false;
+    });
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    EXPECT_NE(client->getPersistentData("sgpAccessToken"), loggedToken);
+  }
+}
+
+}  // namespace

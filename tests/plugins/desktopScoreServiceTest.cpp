@@ -1,4 +1,9 @@
 #include "core/buildSettings.hpp"
+#include "core/context.hpp"
+#include "engine/display/stage.hpp"
+#include "engine/system/alerts.hpp"
+#include "screens/screenServices.hpp"
+#include "support/tempFolder.hpp"
 #include "online/onlineServices.hpp"
 #include "online/scorePostQueue.hpp"
 #include "plugins/desktopScoreService.hpp"
@@ -159,6 +164,58 @@ TEST_F(DesktopScoreServiceTest, anUnreadableQueuedPostIsDroppedAndTheRestGoes) {
   EXPECT_EQ(log.countContaining("unreadable queued post"), 2u);
 }
 
+// Worlds 1 and 2 finished offline: 50 levels' records with their solutions, then the totals.
+json fiftyLevelsPost() {
+  json body = json::array();
+  for (int world = 1; world <= 2; ++world) {
+    for (int level = 1; level <= 25; ++level) {
+      body.push_back({{"leaderboardId", "global." + std::to_string(world) + "." + std::to_string(level)},
+                      {"score", std::to_string(20000 + level)},
+                      {"time", "1767500000000"},
+                      {"meta", "id:3;x:112.5;y:200;angle:90,id:5;x:64;y:318.25;angle:0_3"}});
+    }
+  }
+  body.push_back({{"leaderboardId", "global"}, {"score", 1000000}});
+  body.push_back({{"leaderboardId", "global.1"}, {"score", 500000}});
+  body.push_back({{"leaderboardId", "global.2"}, {"score", 500000}});
+  return body;
+}
+
+TEST_F(DesktopScoreServiceTest, aBulkPostTooBigForTheServiceGoesInPartsItTakes) {
+  const json body = fiftyLevelsPost();
+  ASSERT_GT(game::net::urlEncode(body.dump()).size(), 8u * 1024);
+  bool refusedWhole = false;
+  client->submitBulkScores(body.dump(), [&](const auto& answer) { refusedWhole = !answer.has_value(); });
+  ASSERT_TRUE(runUntil([&] { return refusedWhole; })) << "the service takes no form body over 8 KB";
+
+  std::optional<json> told;
+  plugin->api("postEventually", "/scores/bulk/json", {{"body", body.dump()}}, {}, [&](const json& r) { told = r; });
+  ASSERT_TRUE(runUntil([&] { return told.has_value(); }));
+  EXPECT_EQ(*told, (json{{"isError", false}}));
+  EXPECT_EQ(queue->size(), 0u);
+  const auto posts = service.bulkPosts();
+  EXPECT_GT(posts.size(), 1u);
+  json landed = json::array();
+  for (const auto& post : posts) landed.insert(landed.end(), post.begin(), post.end());
+  EXPECT_EQ(landed, body) << "every record, in order, once";
+  EXPECT_EQ(service.scores("global").at(0).score, 1000000);
+}
+
+TEST_F(DesktopScoreServiceTest, aPostRefusedForGoodIsDroppedWithOneLineAndTheOnesBehindItGo) {
+  const json tooBig = json::array({{{"leaderboardId", "global.1.1"}, {"score", 5}, {"meta", std::string(9000, 'x')}}});
+  const std::string cases[] = {"not a list of records", tooBig.dump()};
+  for (const auto& refused : cases) {
+    testing_support::LogCapture log;
+    std::optional<json> told;
+    plugin->api("postEventually", "/scores/bulk/json", {{"body", refused}}, {}, [&](const json& r) { told = r; });
+    postScore("global.1.4", 42);
+    ASSERT_TRUE(runUntil([&] { return queue->size() == 0; })) << refused.substr(0, 20);
+    EXPECT_EQ(told, (json{{"isError", true}}));
+    EXPECT_EQ(log.countContaining("refused for good"), 1u);
+    EXPECT_EQ(deliveredScores().back(), 42);
+  }
+}
+
 TEST_F(DesktopScoreServiceTest, pagesOpenInTheBrowserWithTheSidAndLanguage) {
   ASSERT_TRUE(call("get", "/players/me", json::object()).has_value());
   const json options = {{"locationMode", "playerHomeNearby"}, {"bestScoreOnly", true}};
@@ -239,6 +296,38 @@ TEST_F(DesktopScoreServiceTest, configuredServiceIsInstalledAndFollowsReachabili
   EXPECT_EQ(absent.scoreflex->api("get", "/scores/bests", json::object(), {}, {}), game::PLUGIN_ABSENT);
 }
 
+// The title's "more" button and the promotional page's MORE GAMES: the maker's page when the
+// settings name the maker, else nothing to open.
+TEST_F(DesktopScoreServiceTest, theMakersPageOpensOnlyWhenTheSettingsNameTheMaker) {
+  for (const std::string developer : {"quorzeldevelop01", ""}) {
+    testing_support::TempFolder documents;
+    game::Context context{app};
+    context.openStorage(documents.path());
+    auto settings = serviceSettings();
+    settings.developerId = developer;
+    context.online = game::connectScoreService(app, settings, context.keyValueStorage, context.nativeLibraries, "dev-2",
+                                               [] { return 0.0; });
+    ASSERT_NE(context.online, nullptr);
+    context.nativeLibraries.scoreflex = std::make_unique<game::DesktopScoreService>(
+        context.online->client(), context.online->queue(), app.runtime(), [this](const std::string& url) {
+          opened.push_back(url);
+          return true;
+        });
+    opened.clear();
+    const auto services = game::nativeScreenServices(context);
+    EXPECT_EQ(services.hasMoreInfo(), !developer.empty());
+    services.showMoreInfo();
+    if (developer.empty()) {
+      EXPECT_TRUE(opened.empty());
+    } else {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_TRUE(opened[0].starts_with(service.apiBase() + "/web/developers/quorzeldevelop01?")) << opened[0];
+    }
+    context.nativeLibraries.scoreflex = std::make_unique<game::ScoreServicePlugin>();
+    context.online.reset();
+  }
+}
+
 // The table's plug-in can be swapped after the install (tests put stand-ins there): the service's
 // reports go to the plug-in it holds now, never to the one it held.
 TEST_F(DesktopScoreServiceTest, reachabilityReportsReachThePlugInTheTableHoldsNow) {
@@ -308,6 +397,39 @@ TEST_F(DesktopScoreServiceTest, theRankBoxShowsTheLevelsRankUntilHidden) {
 
   // Without a rank box the plug-in answers as absent.
   EXPECT_EQ(plugin->afterLevel("global.1.5", 2, 900), game::PLUGIN_ABSENT);
+}
+
+TEST_F(DesktopScoreServiceTest, theRankBoxStaysUnderAnAlertOpenedBeforeIt) {
+  engine::system::Alerts alerts(app);
+  alerts.show({"Help us !", "Enjoy this game?", {"Sure !"}}, {}, [](int) {});
+  auto& top = app.stage().topLevel();
+  ASSERT_EQ(top.numChildren(), 1u);
+  const engine::DisplayObject* alert = &top.child(0);
+  game::RankBox box(app);
+  box.show({1, "worldwide"});
+  ASSERT_NE(box.view(), nullptr);
+  EXPECT_LT(top.indexOf(*box.view()), top.indexOf(*alert));
+}
+
+TEST_F(DesktopScoreServiceTest, aTapOnTheRankBoxAsksForTheLevelsBoard) {
+  game::RankBox box(app);
+  int asked = 0;
+  app.runtime().addListener("gotoPlatformScene", {}, [&](const engine::Event&) {
+    ++asked;
+    return false;
+  });
+  box.show({151, "worldwide"});
+  const auto* shown = box.view();
+  ASSERT_NE(shown, nullptr);
+  const auto at = engine::Point{shown->x() - 60, shown->y()};  // on the trophy
+  app.input().touch(0, engine::TouchPhase::BEGAN, at.x, at.y, app.now());
+  EXPECT_EQ(asked, 0);
+  app.input().touch(0, engine::TouchPhase::ENDED, at.x, at.y, app.now() + 50);
+  EXPECT_EQ(asked, 1);
+  box.hide();
+  app.input().touch(0, engine::TouchPhase::BEGAN, at.x, at.y, app.now());
+  app.input().touch(0, engine::TouchPhase::ENDED, at.x, at.y, app.now() + 50);
+  EXPECT_EQ(asked, 1) << "a hidden box takes no tap";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ volatile std::sig_atomic_t interrupted = 0;
 void onSignal(int) { interrupted = 1; }
 
 constexpr game::ScramblerKey SCRAMBLE_KEY = {3, 5, 7, 11, 4};
+constexpr const char* DEVELOPER_ID = "quorzeldevelop01";
 
 bool writeSettings(const std::filesystem::path& home, const testing_support::ScoreService& service) {
   namespace fs = std::filesystem;
@@ -39,6 +40,7 @@ bool writeSettings(const std::filesystem::path& home, const testing_support::Sco
       {"clientSecret", game::crypt(s.clientSecret, SCRAMBLE_KEY)},
       {"clientSecretKey", "3,5,7,11,4"},
       {"gameId", s.gameId},
+      {"developerId", DEVELOPER_ID},
   };
   const auto file = folder / "settings.json";
   std::ofstream out(file, std::ios::trunc);

@@ -104,6 +104,11 @@ void ScoreService::expireTokens() {
   for (auto& [text, token] : tokens) token.expired = true;
 }
 
+void ScoreService::forgetTokens() {
+  std::lock_guard guard(lock);
+  tokens.clear();
+}
+
 void ScoreService::setStorageConfig(json value) {
   std::lock_guard guard(lock);
   storageConfig = std::move(value);
@@ -307,6 +312,15 @@ void ScoreService::routes() {
     const int width = std::clamp(std::atoi(req.matches[2].str().c_str()), 16, 256);
     const int height = std::clamp(std::atoi(req.matches[3].str().c_str()), 16, 256);
     res.set_content(avatarPng(found->first, width, height), "image/png");
+  });
+
+  // The maker's page of other games, which the title's "more" button opens in the browser.
+  server->Get(base + R"(/web/developers/([^/]+))", [](const Request& req, Response& res) {
+    const std::string maker = req.matches[1];
+    const bool plain = std::all_of(maker.begin(), maker.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (!plain) return refuse(res, 404, NOT_FOUND_CODE, "no such developer");
+    res.set_content("<html><body><h1>More games by " + maker + "</h1><p>Nothing else yet.</p></body></html>",
+                    "text/html");
   });
 
   server->Post(base + "/oauth/anonymousAccessToken", [this](const Request& req, Response& res) {

@@ -78,6 +78,8 @@ class ScoreService {
   void failNext(Fault fault, int count = 1, std::string pathPart = "");
   // Every token issued so far answers the token-expired error from now on.
   void expireTokens();
+  // Every token issued so far is unknown from now on, as after a restart of the service.
+  void forgetTokens();
   void setStorageConfig(nlohmann::json config);
   // A one-time code the code exchange accepts, as the login page would hand it out.
   std::string issueLoginCode();

@@ -49,6 +49,22 @@ TEST_F(mainScene, theOnlineButtonsFollowTheServiceSwitchAndTheNetwork) {
   }
 }
 
+TEST_F(mainScene, theMoreButtonShowsDimmedAndDoesNothingWithoutAPageToOpen) {
+  context.gameConfiguration.enableScoreflex = true;
+  moreInfo = false;
+  auto& title = enter();
+  calls.clear();
+  wait(200);
+  ASSERT_NE(title.moreButton(), nullptr);
+  EXPECT_FLOAT_EQ(title.moreButton()->alpha(), MainScene::OFFLINE_ALPHA);
+  EXPECT_FLOAT_EQ(title.scoreflexButton()->alpha(), 1);
+  tap(195, 440);
+  wait(300);
+  EXPECT_TRUE(calls.empty());
+  app.runtime().dispatch(engine::Event("networkStateChanged").set("state", true));
+  EXPECT_FLOAT_EQ(title.moreButton()->alpha(), MainScene::OFFLINE_ALPHA) << "the network changes nothing";
+}
+
 TEST_F(mainScene, aPressOnTheEmptyScreenGoesToTheWorldSelectionAtOnce) {
   enter();
   press(160, 100);

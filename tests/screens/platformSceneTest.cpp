@@ -1,6 +1,7 @@
 #include "screens/platformScene.hpp"
 
 #include "rankingFixture.hpp"
+#include "engine/display/image.hpp"
 #include "support/logCapture.hpp"
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,22 @@ TEST_F(platformScene, theInviteButtonOpensTheFriendsPage) {
   tap(PlatformScene::INVITE_BUTTON.x, PlatformScene::INVITE_BUTTON.y);
   EXPECT_EQ(calls.back(), "openInviteFriend");
   EXPECT_EQ(shown(), PlatformScene::NAME);
+}
+
+TEST_F(platformScene, theInviteButtonsTextFitsItsBar) {
+  auto& hub = openHub();
+  rankAnswer({{"ranks", {{"geo", json::array()}}}});
+  const auto* button = dynamic_cast<const engine::Group*>(hub.inviteButton());
+  ASSERT_NE(button, nullptr);
+  const engine::Image* bar = nullptr;
+  const engine::Text* label = nullptr;
+  for (std::size_t i = 0; i < button->numChildren(); ++i) {
+    if (const auto* image = dynamic_cast<const engine::Image*>(&button->child(i))) bar = image;
+    if (const auto* text = dynamic_cast<const engine::Text*>(&button->child(i))) label = text;
+  }
+  ASSERT_TRUE(bar && label);
+  EXPECT_EQ(label->text(), "Invite Friends");
+  EXPECT_LT(label->width() * label->xScale(), bar->width() - 6);
 }
 
 TEST_F(platformScene, anAnswerWithoutRanksOrAfterTheHubWasLeftChangesNothing) {

@@ -161,7 +161,7 @@ TEST_F(rankingScene, theBottomZonesLeadToTheHubTheOpenerAndTheSettings) {
       {game::TouchZones::BACK, false, game::WorldSelectionScene::NAME, game::PlatformScene::NAME, {"getRanks:global.1.3"}},
       {game::TouchZones::MAIN, false, game::WorldSelectionScene::NAME, game::WorldSelectionScene::NAME, {"getRanks:global"}},
       {game::TouchZones::MAIN, false, "", game::LevelSelectionScene::NAME, {}},
-      {game::TouchZones::SETTINGS, true, "", RankingScene::NAME, {"openSettings"}},
+      {game::TouchZones::SETTINGS, true, "", game::OnlineSettingsScene::NAME, {}},
       {game::TouchZones::SETTINGS, false, "", game::OnlineSettingsScene::NAME, {"login"}},
   };
   for (const auto& c : CASES) {

@@ -25,6 +25,7 @@ class ScreenFixture : public ::testing::Test {
     context.openStorage(documents.path());
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
+    services.hasMoreInfo = [this] { return moreInfo; };
     services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
@@ -86,6 +87,7 @@ class ScreenFixture : public ::testing::Test {
   std::function<void(bool)> loginAnswer;
   bool network = true;
   bool logged = false;
+  bool moreInfo = true;
 };
 
 }  // namespace testing_support

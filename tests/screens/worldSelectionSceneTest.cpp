@@ -67,6 +67,17 @@ TEST_F(worldSelection, thePromotionalPageOffersRatingAndMoreGames) {
   EXPECT_EQ(calls, (std::vector<std::string>{"getRanks:global", "openStoreRating", "showMoreInfo"}));
 }
 
+TEST_F(worldSelection, withoutAPageToOpenMoreGamesShowsDimmedAndDoesNothing) {
+  moreInfo = false;
+  auto& world = enter();
+  arriveAt(world, 5);
+  tap(160, 320);
+  EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global"});
+  const auto* discover = world.moreGamesButton();
+  ASSERT_NE(discover, nullptr);
+  EXPECT_FLOAT_EQ(discover->alpha(), game::MainScene::OFFLINE_ALPHA);
+}
+
 TEST_F(worldSelection, aFinishedWorldSlidesToTheNextPageOnEntry) {
   earnStars(25);
   context.gameConfiguration.runtimeConfiguration.newWorldUnlocked = 2;

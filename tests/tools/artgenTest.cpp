@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -446,6 +447,40 @@ TEST(artgen, confirmationBoxesFitTheScreenWithTheirButtonsInTheirZones) {
     const uint8_t* no = pixelAt(*box, 216 + 30, 101 + 8);
     EXPECT_GT(yes[1], yes[0]) << "green";
     EXPECT_GT(no[0], no[1]) << "red";
+  }
+}
+
+// Any tap off YES cancels: nothing else on the box may look like a button to press.
+TEST(artgen, confirmationBoxesShowNoButtonBesideYesAndNo) {
+  for (const char* path : {"gfx/confirm_free_solution.png", "gfx/confirm_load.png", "gfx/confirm_load_solution.png"}) {
+    SCOPED_TRACE(path);
+    const SurfacePtr box = loadRgba(RES / path);
+    ASSERT_TRUE(box);
+    const uint8_t* plain = pixelAt(*box, 30, 124);
+    for (const int x : {50, 66, 82}) {
+      const uint8_t* p = pixelAt(*box, x, 124);
+      for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(p[channel], plain[channel], 8) << x;
+    }
+  }
+}
+
+// The rank boxes write their place ("Global Ranking", "worldwide") in (53, 53, 53) and the rank
+// in (51, 151, 1) over this picture: both must read, at a contrast of 3 at least (bold text).
+TEST(artgen, theRankBoxReadsUnderItsDarkGreyAndGreenTexts) {
+  const SurfacePtr box = loadRgba(RES / "gfx/ranking_box.png");
+  ASSERT_TRUE(box);
+  const auto luminance = [](const uint8_t* rgb) {
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(rgb[0] / 255.0) + 0.7152 * linear(rgb[1] / 255.0) + 0.0722 * linear(rgb[2] / 255.0);
+  };
+  const uint8_t grey[] = {53, 53, 53}, green[] = {51, 151, 1};
+  // Under the place (centred 18 right of the box's centre, 8 up) and the rank (ending 64 right, 8 down).
+  for (const auto& [x, y] : {std::pair{104, 20}, std::pair{140, 20}, std::pair{145, 36}}) {
+    const double back = luminance(pixelAt(*box, x, y));
+    for (const uint8_t* text : {grey, green}) {
+      const double lighter = std::max(back, luminance(text)), darker = std::min(back, luminance(text));
+      EXPECT_GE((lighter + 0.05) / (darker + 0.05), 3) << x << "," << y;
+    }
   }
 }
 

@@ -207,4 +207,19 @@ TEST_F(levelcheck, byHandABlockDroppedOnAFixedOneStaysClearOfIt) {
   EXPECT_EQ(byHand.arrangement.find("id:1;x:144;y:208"), std::string::npos) << byHand.arrangement;
 }
 
+// A player leaves alone a block that already stands where asked, even one no finger could put
+// there again: a block below the drag area stays below it.
+TEST_F(levelcheck, byHandABlockAlreadyInPlaceIsLeftAlone) {
+  nlohmann::json low = level("1-1");
+  low["tileMap"][7][1] = 0;
+  low["tileMap"][12][1] = 1;
+  resources.write("worlds/1/1-5.json", low.dump());
+  auto run = options(5);
+  run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, "id:1;x:80;y:48,id:1;x:48;y:400"};
+  run.byHand = true;
+  const auto result = ::levelcheck::runLevel("1-5", run);
+  ASSERT_TRUE(result.loaded);
+  EXPECT_NE(result.arrangement.find("id:1;x:48;y:400"), std::string::npos) << result.arrangement;
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(leaderBoard, rowsShowTrophiesForTheFirstThreeAndAlternateByIndex) {
   EXPECT_EQ(avatarSizes.front(), 28);
 }
 
-TEST_F(leaderBoard, theOwnRowReadsMeOnRedAndItsCopyShowsTheNicknameOnThePlayerBar) {
+TEST_F(leaderBoard, theOwnRowReadsMeOnRedAndSoDoesItsCopyOnThePlayerBar) {
   std::vector<json> records;
   for (int rank = 1; rank <= 40; ++rank) records.push_back(record(rank, 100000 - rank, "p" + std::to_string(rank), rank == 30));
   auto& list = make(records);
@@ -103,7 +103,34 @@ TEST_F(leaderBoard, theOwnRowReadsMeOnRedAndItsCopyShowsTheNicknameOnThePlayerBa
   ASSERT_EQ(fresh.bottomStackables().count("me"), 1u);
   const Drawn copy = drawnIn(*fresh.row(30)->stackableView.get());
   EXPECT_EQ(copy.pictures, (std::vector<std::string>{"gfx/online/player_bar.png"}));
-  EXPECT_EQ(copy.texts, (std::vector<std::string>{"30", "p30", "99970"}));
+  EXPECT_EQ(copy.texts, (std::vector<std::string>{"30", "me", "99970"})) << "one name for the player";
+}
+
+// The name is centred on the row; the top three's trophy stands from x 66 to 94.
+TEST_F(leaderBoard, aLongNameKeepsClearOfTheTrophyAndTheScore) {
+  const std::string longName = "Anonymous player with a very long name 1234";
+  std::vector<json> records = {record(1, 100000, "short"), record(2, 99000, longName)};
+  auto& list = make(records);
+  ASSERT_TRUE(list.row(2)->view);
+  const auto& view = *list.row(2)->view.get();
+  std::vector<const engine::Text*> names;
+  for (std::size_t i = 0; i < view.numChildren(); ++i) {
+    const auto* text = dynamic_cast<const engine::Text*>(&view.child(i));
+    if (text && (text->text() == longName || text->text() == "short")) names.push_back(text);
+  }
+  ASSERT_EQ(names.size(), 1u);
+  const engine::Text& name = *names[0];
+  const float halfWidth = name.width() * name.xScale() / 2;
+  EXPECT_GE(name.x() - halfWidth, 94) << "off the trophy";
+  EXPECT_LE(name.x() + halfWidth, 250) << "off the score";
+  EXPECT_FLOAT_EQ(name.xScale(), name.yScale()) << "shrunk evenly";
+
+  const auto& first = *list.row(1)->view.get();
+  for (std::size_t i = 0; i < first.numChildren(); ++i) {
+    if (const auto* text = dynamic_cast<const engine::Text*>(&first.child(i)); text && text->text() == "short") {
+      EXPECT_FLOAT_EQ(text->xScale(), 1) << "a name that fits is kept";
+    }
+  }
 }
 
 TEST_F(leaderBoard, aTapOnTheStickyCopyScrollsToItsRowOrAsksForIt) {

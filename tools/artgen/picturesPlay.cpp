@@ -315,8 +315,6 @@ void dialogs(std::vector<Picture>& out) {
       cairo_translate(cr, BOX_X, 0);
       panel(cr, BOX_W, h, title, {line});
       cairo_restore(cr);
-      shadedCircle(cr, 66, 124, 19, colors::GOLD, 1.5);
-      outlinedText(cr, "?", 66, 125, 26, colors::WHITE, colors::DARK);
       for (const auto& [x, color, label] : {std::tuple{116.0, colors::GREEN, "YES"}, std::tuple{216.0, colors::RED, "NO"}}) {
         cairo_save(cr);
         cairo_translate(cr, x + 2, 103);
@@ -335,8 +333,16 @@ void dialogs(std::vector<Picture>& out) {
     cairo_restore(cr);
   });
   add(out, "gfx/ranking_box.png", 172, 56, [](cairo_t* cr, double w, double h) {
+    // Light: the place and the rank are written over it in dark grey and green.
     roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
-    fillShaded(cr, Color::hex(0x2a2440).withAlpha(0.9), 2);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    verticalGradient(cr, h, Color::hex(0xfffdf6), Color::hex(0xefe8d6));
+    cairo_restore(cr);
+    const Color edge = Color::hex(0xb9a77a);
+    cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     drawIcon(cr, Icon::TROPHY, 26, h / 2, 30, colors::GOLD);
   });
 }

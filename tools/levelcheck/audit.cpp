@@ -1,17 +1,18 @@
 #include "audit.hpp"
 
 #include "arrangementSearch.hpp"
+#include "byHand.hpp"
+#include "cleanStart.hpp"
 #include "scratchFolder.hpp"
 #include "threeStarTable.hpp"
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "core/simpleTable.hpp"
+#include "engine/display/stage.hpp"
 #include "play/draggableHandler.hpp"
 #include "play/levelData.hpp"
 #include "play/levelLoader.hpp"
-#include "cleanStart.hpp"
-#include "engine/display/stage.hpp"
 
 #include <fmt/format.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int UNTOUCHED_SECONDS = 20;
-constexpr int SOLUTION_FRAMES = 3600;
+constexpr int UNTOUCHED_FRAMES = UNTOUCHED_SECONDS * FRAMES_PER_SECOND;
 constexpr int NEIGHBOURS_TO_WIN = 2;
 constexpr int STARS_OF_THE_SOLUTION = 2;
 constexpr int ALL_STARS = 3;
@@ -38,8 +39,6 @@ struct Reach {
     return v >= from && v <= to && std::fmod(v, game::DraggableHandler::GRID_STEP) == 0;
   }
 };
-
-float grid(float v) { return game::DraggableHandler::GRID_STEP * std::floor(v / game::DraggableHandler::GRID_STEP); }
 
 // The level as it stands before anything moved: read at the launch of the untouched try.
 struct Start {
@@ -58,7 +57,8 @@ Start startOf(const game::Context& context) {
   for (const game::BlockObject* block : context.levelLoader.blocksOfArrangement(start.space.solution)) {
     const float w = block ? block->width() : 0;
     const float h = block ? block->height() : 0;
-    start.reach.push_back({{grid(low.x + w / 2), grid(high.x - w / 2)}, {grid(low.y + h / 2), grid(high.y - h / 2)}});
+    start.reach.push_back({{dragGridBelow(low.x + w / 2), dragGridBelow(high.x - w / 2)},
+                           {dragGridBelow(low.y + h / 2), dragGridBelow(high.y - h / 2)}});
   }
   const game::LevelData& level = *context.levelLoader.definition();
   start.stars = level.stars;
@@ -102,7 +102,7 @@ class Auditor {
   Auditor(const std::string& levelId, const ScratchFolder& scratch, Audit& audit)
       : levelId(levelId), scratch(scratch), audit(audit) {}
 
-  std::optional<RunResult> play(const std::string& arrangement, bool byHand, int frames = SOLUTION_FRAMES,
+  std::optional<RunResult> play(const std::string& arrangement, bool byHand, int frames = RunOptions().maxFrames,
                                 std::function<void(game::Context&, int)> onPlayFrame = {}) const {
     RunOptions options{frames, {Arrangement::Kind::GIVEN, arrangement}, {}, std::nullopt, byHand, {}};
     options.onPlayFrame = std::move(onPlayFrame);
@@ -122,7 +122,7 @@ class Auditor {
 void auditUntouched(const Auditor& auditor, const RunResult& untouched) {
   if (untouched.finished) {
     auditor.find("untouched", fmt::format("won without moving a block: {}", scoreOf(untouched)));
-  } else if (untouched.frames >= UNTOUCHED_SECONDS * FRAMES_PER_SECOND) {
+  } else if (untouched.frames >= UNTOUCHED_FRAMES) {
     auditor.find("untouched", fmt::format("the try has not ended after {} frames ({} s)", untouched.frames,
                                           UNTOUCHED_SECONDS));
   }
@@ -215,7 +215,7 @@ void auditThreeStars(const Auditor& auditor, const Start& start, const std::file
   const auto kept = threeStarArrangement(folder, auditor.levelId);
   if (!kept) {
     auditor.find("three-stars", fmt::format("no three-star arrangement is kept in {}",
-                                            (folder / (auditor.levelId.substr(0, 1) + ".json")).string()));
+                                            threeStarFileOf(folder, auditor.levelId).string()));
     return;
   }
   audit.threeStars = auditor.play(*kept, true);
@@ -247,7 +247,7 @@ Audit auditLevel(const std::string& levelId, const ScratchFolder& scratch, const
   const Auditor auditor(levelId, scratch, audit);
   std::optional<Start> start;
   std::optional<std::string> designer;
-  const auto untouched = auditor.play("", false, UNTOUCHED_SECONDS * FRAMES_PER_SECOND, [&](game::Context& context, int frame) {
+  const auto untouched = auditor.play("", false, UNTOUCHED_FRAMES, [&](game::Context& context, int frame) {
     if (frame != 0 || !context.levelLoader.definition()) return;
     start = startOf(context);
     designer = context.levelLoader.getCurrentLevelEditorSolution();

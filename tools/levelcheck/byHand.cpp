@@ -72,13 +72,11 @@ class Finger {
 
 Point centreOf(const game::BlockObject& block) { return {block.view()->x(), block.view()->y()}; }
 
-float grid(float v) { return 8 * std::floor(v / 8); }
-
 // Where a finger can leave a block for a target: the grid point below it, and for a target off
 // the grid (a solution may hold one) the grid points past it too, as a player tries the next one
 // when the first is taken.
 std::vector<Point> gridSpots(Point target) {
-  const Point below{grid(target.x), grid(target.y)};
+  const Point below{dragGridBelow(target.x), dragGridBelow(target.y)};
   std::vector<Point> spots{below};
   if (below.x != target.x) spots.push_back({below.x + 8, below.y});
   if (below.y != target.y) spots.push_back({below.x, below.y + 8});
@@ -157,6 +155,10 @@ void tapThroughTutorial(engine::App& app, game::Context& context) {
 }
 
 }  // namespace
+
+float dragGridBelow(float v) {
+  return game::DraggableHandler::GRID_STEP * std::floor(v / game::DraggableHandler::GRID_STEP);
+}
 
 void layOutByHand(engine::App& app, game::Context& context, const std::string& levelId,
                   const std::vector<game::SimpleRecord>& entries) {

@@ -18,6 +18,9 @@ class Context;
 
 namespace levelcheck {
 
+// The point of the drag handler's grid at or below `v`, where a dragged block comes to rest.
+float dragGridBelow(float v);
+
 // Each entry that ends elsewhere than asked gives one warning line naming the level and the block.
 void layOutByHand(engine::App& app, game::Context& context, const std::string& levelId,
                   const std::vector<game::SimpleRecord>& entries);

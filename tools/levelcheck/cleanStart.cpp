@@ -2,13 +2,16 @@
 
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
+#include "engine/display/maskPicture.hpp"
+#include "engine/json/values.hpp"
 #include "play/levelData.hpp"
 #include "play/levelLoader.hpp"
-#include "engine/json/values.hpp"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string_view>
 
@@ -36,22 +39,44 @@ bool overlap(const engine::Bounds& a, const engine::Bounds& b) {
          std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > EDGE;
 }
 
-engine::Bounds boxOf(const nlohmann::json& picture) {
+// Where a picture hides what lies under it: its pixels more than half opaque (a header's lower
+// edge is clear glass), in content points; its whole box when it cannot be read.
+engine::Bounds opaquePartOf(engine::MaskPixels& pixels, const nlohmann::json& picture) {
   const auto width = static_cast<float>(engine::json::getNumber(picture, "width", 0));
   const auto height = static_cast<float>(engine::json::getNumber(picture, "height", 0));
-  return engine::Bounds::ofRect(static_cast<float>(engine::json::getNumber(picture, "x", 0)) - width / 2,
-                                static_cast<float>(engine::json::getNumber(picture, "y", 0)) - height / 2, width, height);
+  const engine::Point corner{static_cast<float>(engine::json::getNumber(picture, "x", 0)) - width / 2,
+                             static_cast<float>(engine::json::getNumber(picture, "y", 0)) - height / 2};
+  const SDL_Surface* surface = pixels.get(engine::json::getString(picture, "img", ""));
+  if (!surface || surface->w < 1 || surface->h < 1) return engine::Bounds::ofRect(corner.x, corner.y, width, height);
+  const bool flipped = engine::json::getBool(picture, "flip", false);
+  const float scaleX = width / static_cast<float>(surface->w);
+  const float scaleY = height / static_cast<float>(surface->h);
+  engine::Bounds opaque;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      if (row[x * 4 + 3] <= 128) continue;
+      const int shownX = flipped ? surface->w - 1 - x : x;
+      opaque.add(engine::Point{corner.x + static_cast<float>(shownX) * scaleX, corner.y + static_cast<float>(y) * scaleY});
+      opaque.add(engine::Point{corner.x + static_cast<float>(shownX + 1) * scaleX, corner.y + static_cast<float>(y + 1) * scaleY});
+    }
+  }
+  return opaque;
 }
 
 std::vector<std::pair<std::string, engine::Bounds>> hidingPictures(const game::Context& context) {
+  const nlohmann::json& level = context.levelLoader.definition()->json();
+  engine::MaskPixels pixels;
   std::vector<std::pair<std::string, engine::Bounds>> pictures;
-  if (const auto* footer = context.levelLoader.getFooter()) pictures.emplace_back("the footer", footer->contentBounds());
-  const auto& drawables = context.levelLoader.definition()->json().value("drawables", nlohmann::json::array());
-  for (const auto& drawable : drawables) {
+  if (const auto footer = level.find("footer"); footer != level.end() && footer->is_object()) {
+    pictures.emplace_back("the footer", opaquePartOf(pixels, *footer));
+  }
+  for (const auto& drawable : level.value("drawables", nlohmann::json::array())) {
+    if (!drawable.is_object()) continue;
     const std::string picture = engine::json::getString(drawable, "img", "");
     const bool hides = std::any_of(std::begin(HIDING_PICTURES), std::end(HIDING_PICTURES),
                                    [&](std::string_view name) { return picture.ends_with(name); });
-    if (hides) pictures.emplace_back(picture, boxOf(drawable));
+    if (hides) pictures.emplace_back(picture, opaquePartOf(pixels, drawable));
   }
   return pictures;
 }

@@ -12,10 +12,13 @@ namespace levelcheck {
 
 std::filesystem::path threeStarFolder() { return std::filesystem::path(QUORZEL_TEST_DATA_DIR) / "threeStars"; }
 
+std::filesystem::path threeStarFileOf(const std::filesystem::path& folder, const std::string& levelId) {
+  return folder / (std::to_string(worldOfLevel(levelId).value_or(0)) + ".json");
+}
+
 std::optional<std::string> threeStarArrangement(const std::filesystem::path& folder, const std::string& levelId) {
-  const auto world = worldOfLevel(levelId);
-  if (!world) return std::nullopt;
-  const auto file = folder / (std::to_string(*world) + ".json");
+  if (!worldOfLevel(levelId)) return std::nullopt;
+  const auto file = threeStarFileOf(folder, levelId);
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return std::nullopt;
   const auto table = engine::json::loadFile(file);

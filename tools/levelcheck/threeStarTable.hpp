@@ -12,6 +12,9 @@ namespace levelcheck {
 // The test data's table.
 std::filesystem::path threeStarFolder();
 
+// The world's file of the table that would keep the level's arrangement.
+std::filesystem::path threeStarFileOf(const std::filesystem::path& folder, const std::string& levelId);
+
 // Nothing for a level the table does not name; a file that cannot be read gives one log line.
 std::optional<std::string> threeStarArrangement(const std::filesystem::path& folder, const std::string& levelId);
 

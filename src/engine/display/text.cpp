@@ -35,6 +35,11 @@ void Text::setText(std::string value) {
   measure();
 }
 
+void Text::fitWidth(float room) {
+  const float scale = w > room && w > 0 ? room / w : 1;
+  setScale(scale, scale);
+}
+
 void Text::setColor(Color value) { tint = value; }
 
 void Text::measure() {

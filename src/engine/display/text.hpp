@@ -20,6 +20,8 @@ class Text : public DisplayObject {
   void setColor(Color value);
   Color color() const { return tint; }
   float fontSize() const { return size; }
+  // Shrinks the text evenly to at most `room` wide on the screen; a text that fits is kept as it is.
+  void fitWidth(float room);
 
   float width() const override { return w; }
   float height() const override { return h; }

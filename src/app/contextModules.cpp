@@ -1,5 +1,5 @@
-// The composition root: builds the modules above core in the order they depend on each other and
-// binds the context's names to them.
+// The composition root of the context (core/context.hpp): builds the modules above core in the
+// order they depend on each other and binds the context's names to them.
 #include "core/context.hpp"
 
 #include "blocks/blockIndex.hpp"

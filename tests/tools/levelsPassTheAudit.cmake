@@ -1,0 +1,17 @@
+# Audits levels as puzzles: each must break no rule, so quorzel-levelcheck --audit prints nothing
+# for it and exits with 0.
+# The levels that pass today; widen the list as redesigned levels land.
+set(levels 1-2 1-5 1-6 1-18 1-22)
+execute_process(COMMAND ${LEVELCHECK} --audit ${levels} OUTPUT_VARIABLE findings ERROR_VARIABLE figures
+                RESULT_VARIABLE status)
+message("${figures}")
+if(NOT findings STREQUAL "" OR NOT status EQUAL 0)
+  message(FATAL_ERROR "quorzel-levelcheck --audit exited with ${status}:\n${findings}")
+endif()
+
+# 1-1, as the catalogue gives it, has no designer's solution and is won untouched: each broken
+# rule is one greppable line, and the exit status says so.
+execute_process(COMMAND ${LEVELCHECK} --audit 1-1 OUTPUT_VARIABLE findings ERROR_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 1 OR NOT findings MATCHES "^1-1 audit untouched: won [^\n]+\n1-1 audit solution: [^\n]+\n$")
+  message(FATAL_ERROR "1-1 audit exited with ${status}:\n${findings}")
+endif()

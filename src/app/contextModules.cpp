@@ -18,6 +18,7 @@
 #include "play/playBindings.hpp"
 #include "play/scoreController.hpp"
 #include "plugins/nativeLibraries.hpp"
+#include "screens/maxScores.hpp"
 #include "screens/modalDialogs.hpp"
 #include "screens/soundHandler.hpp"
 #include "triggerables/triggerableKinds.hpp"
@@ -36,8 +37,8 @@ struct Context::Modules {
         levelLoader(context),
         scoreController(context),
         pathWriter(context),
-        cloudScoreSynchroniser(context.databaseHelper, context.keyValueStorage, nativeLibraries,
-                               context.app.runtime()),
+        cloudScoreSynchroniser(context.databaseHelper, context.keyValueStorage, nativeLibraries, context.app.runtime(),
+                               [this](const std::string& levelId) { return levelMaxScoreOf(kinds, levelId); }),
         play(context, {levelLoader, draggableHandler, scoreController, pathWriter, playPorts}) {}
 
   BlockIndex blockIndex;

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 #include <cstdio>
 
 namespace game {
@@ -56,7 +58,13 @@ std::optional<RemoteConfiguration> readRemoteConfiguration(const nlohmann::json&
 
 }  // namespace
 
-Startup::Startup(Context& context) : context(context) {}
+Startup::Startup(Context& context, std::function<double()> wallClock) : context(context), wallClockMs(std::move(wallClock)) {
+  if (!wallClockMs) {
+    wallClockMs = [] {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  }
+}
 
 bool Startup::run(const StartOptions& options) {
   auto& app = context.app;
@@ -143,11 +151,15 @@ void Startup::checkConfigurationValue() {
   const std::string path = "/storage/" + context.gameConfiguration.settings.gameId + "/config";
   context.nativeLibraries.scoreflex->api("get", path, nlohmann::json::object(), ownerId(),
                                          [this](const nlohmann::json& answer) { onRemoteConfiguration(answer); });
-  // A start or resume may come while a fetch is armed: only one poll runs.
+  lastFetchMs = wallClockMs();
+  armConfigurationPoll(GameConfiguration::CONFIG_CHECK_INTERVAL);
+}
+
+void Startup::armConfigurationPoll(double delayMs) {
+  // Only one poll runs, however the fetches and resumes come.
   auto& timers = context.app.timers();
   timers.cancel(configCheckTimer);
-  configCheckTimer = timers.performWithDelay(ownerId(), GameConfiguration::CONFIG_CHECK_INTERVAL,
-                                             [this] { checkConfigurationValue(); });
+  configCheckTimer = timers.performWithDelay(ownerId(), delayMs, [this] { checkConfigurationValue(); });
 }
 
 bool Startup::isPollArmed() const { return context.app.timers().isPending(configCheckTimer); }
@@ -160,9 +172,20 @@ void Startup::onRemoteConfiguration(const nlohmann::json& answer) {
 
 void Startup::onSystemEvent(const engine::Event& event) {
   const std::string type = event.getText("type");
-  if (type == "applicationStart" || type == "applicationResume") {
+  if (type == "applicationStart") {
     checkConfigurationValue();
+  } else if (type == "applicationResume") {
+    // The desktop resumes at every focus gain, the first one at start: only the end of a
+    // suspension counts, and then only once the hour since the last fetch is over.
+    if (!std::exchange(suspended, false)) return;
+    const double since = lastFetchMs ? wallClockMs() - *lastFetchMs : GameConfiguration::CONFIG_CHECK_INTERVAL;
+    if (since >= GameConfiguration::CONFIG_CHECK_INTERVAL) {
+      checkConfigurationValue();
+    } else {
+      armConfigurationPoll(GameConfiguration::CONFIG_CHECK_INTERVAL - since);
+    }
   } else if (type == "applicationSuspend" || type == "applicationExit") {
+    suspended = true;
     context.app.timers().cancel(configCheckTimer);
   }
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,12 +27,15 @@ struct StartOptions {
 
 class Startup : public engine::Owner {
  public:
-  explicit Startup(Context& context);
+  // `wallClockMs`: a clock that runs on while the game is suspended (a monotonic one by default).
+  explicit Startup(Context& context, std::function<double()> wallClockMs = {});
 
   // False (one log line) when the save file cannot be opened: nothing else has started then.
   bool run(const StartOptions& options = {});
 
-  // Fetches the remote configuration once and arms the next fetch, an hour later.
+  // Fetches the remote configuration once and arms the next fetch, an hour later. A resume
+  // fetches only when that hour ran out while the game was suspended (a window that merely
+  // got its focus back waits for the rest of the hour).
   void checkConfigurationValue();
   bool isPollArmed() const;
 
@@ -44,8 +48,13 @@ class Startup : public engine::Owner {
   void alertLocked(std::string message);
   void hideWebViewSoon();
 
+  void armConfigurationPoll(double delayMs);
+
   Context& context;
+  std::function<double()> wallClockMs;
   engine::TimerId configCheckTimer;
+  std::optional<double> lastFetchMs;  // on the wall clock
+  bool suspended = false;
 };
 
 }  // namespace game

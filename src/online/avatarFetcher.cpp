@@ -1,5 +1,6 @@
 #include "online/avatarFetcher.hpp"
 
+#include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/http/httpClient.hpp"
@@ -56,9 +57,11 @@ std::optional<std::filesystem::path> AvatarFetcher::cacheFile(const AvatarCache&
   return engine::files::joinInside(cache.baseDir, name);
 }
 
-AvatarFetcher::AvatarFetcher(engine::http::HttpClient& http) : http(http) {}
+AvatarFetcher::AvatarFetcher(engine::App& app, engine::http::HttpClient& http)
+    : http(http), decoding(std::make_unique<engine::BackgroundWork>(app)) {}
 
 AvatarFetcher::~AvatarFetcher() {
+  decoding.reset();  // a decode on its way may still move a part file into place
   // Downloads still running are dropped with their owner; their part files go with them.
   for (const auto& [file, waiters] : inFlight) removeQuietly(file.string() + std::string(AVATAR_PART_SUFFIX));
 }
@@ -76,22 +79,36 @@ bool AvatarFetcher::getAvatar(std::string_view url, AvatarSize asked, const Avat
     return false;
   }
   std::error_code unknown;
-  const bool cached = cache.cacheRead && std::filesystem::exists(*file, unknown) &&
-                      !engine::FilePicture::whyRefused(*file, AVATAR_LIMITS);
-  if (cached) {
-    done(*file);
-    // One fresh copy a run is enough: rows are drawn again and again as a list scrolls.
-    if (cache.cacheReload && !inFlight.contains(*file) && refreshed.insert(*file).second) download(address, *file);
-    return true;
+  Waiter waiter{owner, std::move(done)};
+  if (cache.cacheRead && std::filesystem::exists(*file, unknown)) {
+    showCached(address, *file, cache.cacheReload, waiter);
+  } else {
+    fetch(address, *file, std::move(waiter));
   }
-  if (failedUrls.contains(address)) {
-    done(std::nullopt);
-    return true;
-  }
-  auto& waiters = inFlight[*file];
-  waiters.push_back({owner, std::move(done)});
-  if (waiters.size() == 1) download(address, *file);
   return true;
+}
+
+void AvatarFetcher::showCached(const std::string& url, const std::filesystem::path& file, bool reload,
+                               const Waiter& waiter) {
+  decoding->run(ownerId(), [this, url, file, reload, waiter]() -> std::function<void()> {
+    auto pixels = engine::FilePicture::decode(file, AVATAR_LIMITS);
+    if (!pixels) return [this, url, file, waiter] { fetch(url, file, waiter); };
+    return [this, url, file, reload, waiter, pixels = std::move(*pixels)] {
+      if (engine::Owner::isAlive(waiter.owner)) waiter.done(pixels);
+      // One fresh copy a run is enough: rows are drawn again and again as a list scrolls.
+      if (reload && !inFlight.contains(file) && refreshed.insert(file).second) download(url, file);
+    };
+  });
+}
+
+void AvatarFetcher::fetch(const std::string& url, const std::filesystem::path& file, Waiter waiter) {
+  if (failedUrls.contains(url)) {
+    if (engine::Owner::isAlive(waiter.owner)) waiter.done(nullptr);
+    return;
+  }
+  auto& waiters = inFlight[file];
+  waiters.push_back(std::move(waiter));
+  if (waiters.size() == 1) download(url, file);
 }
 
 void AvatarFetcher::download(const std::string& url, const std::filesystem::path& file) {
@@ -108,29 +125,44 @@ void AvatarFetcher::download(const std::string& url, const std::filesystem::path
 void AvatarFetcher::downloaded(const std::string& url, const std::filesystem::path& file,
                                const engine::http::Response& answer) {
   const std::filesystem::path part = file.string() + std::string(AVATAR_PART_SUFFIX);
-  std::optional<std::filesystem::path> shown;
-  if (answer.isError()) {
-    engine::log::warn("avatar: the download of '{}' failed ({})", file.filename().string(),
-                      engine::http::errorKindName(answer.error));
-  } else if (!answer.file) {
-    engine::log::warn("avatar: the service answered {} for '{}'", answer.status, file.filename().string());
-  } else if (const auto refused = engine::FilePicture::whyRefused(part, AVATAR_LIMITS)) {
-    engine::log::warn("avatar: the download of '{}' {}; not kept", file.filename().string(), *refused);
-  } else {
-    std::error_code failed;
-    std::filesystem::rename(part, file, failed);
-    if (failed) {
-      engine::log::warn("avatar: '{}' cannot be stored", file.filename().string());
+  if (answer.isError() || !answer.file) {
+    if (answer.isError()) {
+      engine::log::warn("avatar: the download of '{}' failed ({})", file.filename().string(),
+                        engine::http::errorKindName(answer.error));
     } else {
-      shown = file;
+      engine::log::warn("avatar: the service answered {} for '{}'", answer.status, file.filename().string());
     }
+    removeQuietly(part);
+    return decoded(url, file, nullptr);
   }
-  removeQuietly(part);
-  if (!shown) failedUrls.insert(url);
+  decoding->run(ownerId(), [this, url, file, part]() -> std::function<void()> {
+    auto pixels = engine::FilePicture::decode(part, AVATAR_LIMITS);
+    std::error_code failed;
+    if (pixels) std::filesystem::rename(part, file, failed);
+    removeQuietly(part);
+    const std::string name = file.filename().string();
+    if (!pixels) {
+      return [this, url, file, name, why = pixels.error()] {
+        engine::log::warn("avatar: the download of '{}' {}; not kept", name, why);
+        decoded(url, file, nullptr);
+      };
+    }
+    if (failed) {
+      return [this, url, file, name] {
+        engine::log::warn("avatar: '{}' cannot be stored", name);
+        decoded(url, file, nullptr);
+      };
+    }
+    return [this, url, file, pixels = std::move(*pixels)] { decoded(url, file, pixels); };
+  });
+}
+
+void AvatarFetcher::decoded(const std::string& url, const std::filesystem::path& file, const AvatarPixels& pixels) {
+  if (!pixels) failedUrls.insert(url);
   const auto waiting = inFlight.extract(file);
   if (waiting.empty()) return;
   for (const auto& waiter : waiting.mapped()) {
-    if (engine::Owner::isAlive(waiter.owner)) waiter.done(shown);
+    if (engine::Owner::isAlive(waiter.owner)) waiter.done(pixels);
   }
 }
 

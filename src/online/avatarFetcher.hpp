@@ -1,16 +1,20 @@
-// Player avatars fetched from their addresses and kept as files. A cached picture is handed over
-// at once and fetched afresh behind it, once a run; a download becomes the cached file only when
-// it is whole and a picture, so nothing else is ever kept. An address that failed is not asked
-// again in the same run (one line for it), and one download serves every request of its file.
+// Player avatars fetched from their addresses and kept as files. Pictures are decoded away from
+// the frames and handed over decoded: a cached one first (fetched afresh behind it, once a
+// run); a download becomes the cached file only when it is whole and a picture, so nothing
+// else is ever kept. An address that failed is not asked again in the same run (one line for
+// it), and one download serves every request of its file.
 #pragma once
 
+#include "engine/app/backgroundWork.hpp"
 #include "engine/core/owner.hpp"
 #include "engine/display/filePicture.hpp"
 #include "engine/http/request.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,18 +54,23 @@ struct AvatarCache {
   bool cacheReload = true;
 };
 
-// The cached picture's file, or nothing when no picture came.
-using AvatarListener = std::function<void(const std::optional<std::filesystem::path>& file)>;
+// The picture's pixels, or nothing when no picture came.
+using AvatarPixels = std::shared_ptr<SDL_Surface>;
+using AvatarListener = std::function<void(const AvatarPixels& pixels)>;
 
 class AvatarFetcher : public engine::Owner {
  public:
-  explicit AvatarFetcher(engine::http::HttpClient& http);
+  AvatarFetcher(engine::App& app, engine::http::HttpClient& http);
   ~AvatarFetcher() override;
 
-  // `done` runs while `owner` lives: at once with a cached picture, else when the download ends.
+  // `done` runs while `owner` lives, in a later tick: with the cached picture once it is
+  // decoded, else when the download ends and is decoded.
   // False (one line, `done` never runs) when the address or the cache name is unusable.
   bool getAvatar(std::string_view url, AvatarSize asked, const AvatarCache& cache, engine::OwnerId owner,
                  AvatarListener done);
+  // Blocks until no picture is being decoded, at most `limit`; the pictures then come in the
+  // next tick. For tests.
+  bool waitForDecoding(std::chrono::milliseconds limit) { return decoding->waitUntilIdle(limit); }
   // The file a request of that size is kept in.
   static std::optional<std::filesystem::path> cacheFile(const AvatarCache& cache, AvatarSize asked);
 
@@ -71,10 +80,14 @@ class AvatarFetcher : public engine::Owner {
     AvatarListener done;
   };
 
+  void showCached(const std::string& url, const std::filesystem::path& file, bool reload, const Waiter& waiter);
+  void fetch(const std::string& url, const std::filesystem::path& file, Waiter waiter);
   void download(const std::string& url, const std::filesystem::path& file);
   void downloaded(const std::string& url, const std::filesystem::path& file, const engine::http::Response& answer);
+  void decoded(const std::string& url, const std::filesystem::path& file, const AvatarPixels& pixels);
 
   engine::http::HttpClient& http;
+  std::unique_ptr<engine::BackgroundWork> decoding;
   std::map<std::filesystem::path, std::vector<Waiter>> inFlight;
   std::set<std::filesystem::path> refreshed;
   std::set<std::string> failedUrls;

@@ -6,6 +6,7 @@
 #include "core/simpleTable.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
 #include "engine/json/values.hpp"
 #include "online/leaderboardIds.hpp"
 #include "plugins/nativeLibraries.hpp"
@@ -37,7 +38,8 @@ std::optional<double> numberOf(const nlohmann::json& value) {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// "id:3;x:112;y:200,id:5;angle:90": records of named finite numbers, each with an id.
+// "id:3;x:112;y:200,id:5;angle:90": records of named finite numbers, each with an id, and
+// every position on the screen.
 bool isWellFormedArrangement(std::string_view text) {
   if (text.empty()) return true;
   std::size_t start = 0;
@@ -51,11 +53,15 @@ bool isWellFormedArrangement(std::string_view text) {
       const std::string_view field = record.substr(fieldStart, fieldEnd - fieldStart);
       const std::size_t colon = field.find(':');
       if (colon == std::string_view::npos || colon == 0) return false;
-      for (char c : field.substr(0, colon)) {
+      const std::string_view name = field.substr(0, colon);
+      for (char c : name) {
         if (!isLetter(c)) return false;
       }
-      if (!parseFiniteNumber(field.substr(colon + 1))) return false;
-      hasId = hasId || field.substr(0, colon) == "id";
+      const auto value = parseFiniteNumber(field.substr(colon + 1));
+      if (!value) return false;
+      if (name == "x" && (*value < 0 || *value > engine::CONTENT_WIDTH)) return false;
+      if (name == "y" && (*value < 0 || *value > engine::CONTENT_HEIGHT)) return false;
+      hasId = hasId || name == "id";
       fieldStart = fieldEnd + 1;
     }
     if (!hasId) return false;
@@ -73,7 +79,8 @@ struct RemoteScore {
 };
 
 // The record of one leaderboard, or nothing with one line saying why it is skipped.
-std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann::json& record) {
+std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann::json& record,
+                                      const std::function<std::optional<double>()>& maxScore) {
   const auto skip = [&](std::string_view why) {
     engine::log::warn("score sync: skipped the service's score of {}: {}", levelId, why);
     return std::nullopt;
@@ -83,6 +90,9 @@ std::optional<RemoteScore> readRemote(const std::string& levelId, const nlohmann
   RemoteScore remote{.levelId = levelId};
   const auto score = numberOf(record.value("score", nlohmann::json()));
   if (!score || *score < 0) return skip("the score is not a number of 0 or more");
+  const auto most = maxScore();
+  if (!most) return skip("what the level can score is not known");
+  if (*score > *most) return skip("the score is above what the level can score");
   remote.score = *score;
   if (const auto meta = record.find("meta"); meta != record.end() && !meta->is_null()) {
     if (!meta->is_string()) return skip("the solution is not a text");
@@ -107,25 +117,28 @@ int levelRank(const std::string& levelId) {
   return (world - 1) * 25 + getLevelNumber(levelId, world).value_or(0);
 }
 
+std::optional<std::string_view> timeOf(const RemoteScore& remote) {
+  return remote.time ? std::optional<std::string_view>(*remote.time) : std::nullopt;
+}
+
 // Inserts the row, or rewrites the one there (state synchronised, the service's time).
-bool put(KeyValueStorage& storage, const std::string& key, const StorageValue& value,
-         const std::optional<std::string>& time) {
-  const std::optional<std::string_view> stamp = time ? std::optional<std::string_view>(*time) : std::nullopt;
-  return storage.updateData(key, value, SYNC_STATE_SYNC, stamp) && storage.addData(key, value, SYNC_STATE_SYNC, stamp);
+bool put(KeyValueStorage& storage, const std::string& key, const StorageValue& value, const RemoteScore& remote) {
+  return storage.updateData(key, value, SYNC_STATE_SYNC, timeOf(remote)) &&
+         storage.addData(key, value, SYNC_STATE_SYNC, timeOf(remote));
 }
 
 bool writeScore(KeyValueStorage& storage, const RemoteScore& remote) {
-  bool written = put(storage, DatabaseHelper::scoreKey(remote.levelId), remote.score, remote.time) &&
-                 put(storage, DatabaseHelper::starsKey(remote.levelId), remote.stars, remote.time);
-  if (remote.solution) written = written && put(storage, DatabaseHelper::solutionKey(remote.levelId), *remote.solution, remote.time);
+  bool written = put(storage, DatabaseHelper::scoreKey(remote.levelId), remote.score, remote) &&
+                 put(storage, DatabaseHelper::starsKey(remote.levelId), remote.stars, remote);
+  if (remote.solution) written = written && put(storage, DatabaseHelper::solutionKey(remote.levelId), *remote.solution, remote);
   return written;
 }
 
 }  // namespace
 
 CloudScoreSynchroniser::CloudScoreSynchroniser(DatabaseHelper& d, KeyValueStorage& s, NativeLibraries& l,
-                                               engine::EventDispatcher& runtime)
-    : database(d), storage(s), libraries(l) {
+                                               engine::EventDispatcher& runtime, LevelMaxScore maxScoreOf)
+    : database(d), storage(s), libraries(l), maxScoreOf(std::move(maxScoreOf)) {
   runtime.addListener("storeScore", ownerId(), [this](const engine::Event&) {
     storeScore();
     return false;
@@ -182,19 +195,23 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
   const auto local = database.getAllScores();
   std::vector<RemoteScore> updates;
   std::vector<RemoteScore> additions;
-  std::vector<std::string> unlocks;
+  std::vector<RemoteScore> unlocks;
   std::set<std::string> inStep;
   std::string highest;
   for (const auto& [leaderboardId, record] : scores.items()) {
     const std::string levelId = leaderboardIdToLevelId(leaderboardId);
     if (levelId.find('-') == std::string::npos) continue;  // the game's and the worlds' totals
-    const auto remote = readRemote(levelId, record);
+    const auto remote = readRemote(levelId, record, [&]() -> std::optional<double> {
+      const auto known = maxScores.find(levelId);
+      if (known != maxScores.end()) return known->second;
+      return maxScores[levelId] = maxScoreOf(levelId);
+    });
     if (!remote) continue;
     if (highest.empty() || levelRank(levelId) > levelRank(highest)) highest = levelId;
     const auto it = local.find(levelId);
     if (it == local.end()) {
       additions.push_back(*remote);
-      unlocks.push_back(levelId);
+      unlocks.push_back(*remote);
       inStep.insert(levelId);
       continue;
     }
@@ -209,16 +226,17 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
       inStep.insert(levelId);
     }
   }
-  if (highest.empty()) return;
-
   std::vector<SyncStateEntry> requeue;
   for (const auto& [levelId, entry] : local) {
     if (!entry.score || entry.synchronisationState != SYNC_STATE_SYNC || inStep.contains(levelId)) continue;
     requeue.push_back({levelId, *entry.score, entry.solution, entry.nbStars});
   }
-  storeScore();  // what was pending before the merge; the re-queued levels go with the next push
-
-  const auto next = getNextLevelId(getWorldNumber(highest).value_or(0), highest);
+  // An answer that names no level unlocks nothing and pushes nothing; what it lacks is re-queued.
+  std::optional<NextLevel> next;
+  if (!highest.empty()) {
+    storeScore();  // what was pending before the merge; the re-queued levels go with the next push
+    next = getNextLevelId(getWorldNumber(highest).value_or(0), highest);
+  }
   storage.batch("merging the service's best scores", [&] {
     if (next) database.unlockLevel(next->levelId);
     for (const auto& remote : updates) {
@@ -227,8 +245,8 @@ void CloudScoreSynchroniser::cloudScoreFetched(const nlohmann::json& scores) {
     for (const auto& remote : additions) {
       if (!writeScore(storage, remote)) return false;
     }
-    for (const auto& levelId : unlocks) {
-      if (!storage.addData(DatabaseHelper::lockKey(levelId), false, SYNC_STATE_SYNC)) return false;
+    for (const auto& remote : unlocks) {
+      if (!storage.addData(DatabaseHelper::lockKey(remote.levelId), false, SYNC_STATE_SYNC, timeOf(remote))) return false;
     }
     return requeue.empty() || database.bulkUpdateSyncState(requeue);
   });  // a failure is logged by the storage and leaves the save file as it was

@@ -5,14 +5,15 @@
 #include "plugins/nativeLibraries.hpp"
 
 namespace game {
-namespace {
-
-void noModule() { engine::log::info("no google returning "); }
-
-}  // namespace
 
 GoogleAPIHelper::GoogleAPIHelper(const GameConfiguration& configuration, NativeLibraries& libraries)
     : configuration(configuration), libraries(libraries) {}
+
+void GoogleAPIHelper::noModule() {
+  if (toldNoModule) return;
+  toldNoModule = true;
+  engine::log::info("no google returning ");
+}
 
 void GoogleAPIHelper::trackEvent(std::string_view, double) { noModule(); }
 

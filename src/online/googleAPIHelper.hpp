@@ -1,5 +1,5 @@
 // The analytics and banner wrapper. The desktop build has no analytics and banner module, so
-// those calls print their message and do nothing; the interstitial goes through the ad plug-in
+// those calls print their message (once a run, not on every level load) and do nothing; the interstitial goes through the ad plug-in
 // and honours the remote switch at the moment of the call.
 #pragma once
 
@@ -23,8 +23,11 @@ class GoogleAPIHelper {
   void showInterstitial();
 
  private:
+  void noModule();
+
   const GameConfiguration& configuration;
   NativeLibraries& libraries;
+  bool toldNoModule = false;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/folders.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "online/networkUtils.hpp"
 #include "online/scoreClient.hpp"
 #include "online/webCallback.hpp"
@@ -14,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace game {
 namespace {
@@ -29,10 +32,41 @@ bool setNonBlocking(int socket) {
   return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+std::string htmlAttribute(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Created afresh, never through a link, readable by this user alone.
+bool writePrivateFile(const std::filesystem::path& file, std::string_view content) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const auto wrote = ::write(fd, content.data() + done, content.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return ::close(fd) == 0 && done == content.size();
+}
+
 }  // namespace
 
-LoopbackLogin::LoopbackLogin(engine::App& app, ScoreClient& client, WebCallback& callback)
-    : app(app), client(client), callback(callback) {}
+LoopbackLogin::LoopbackLogin(engine::App& app, ScoreClient& client, WebCallback& callback,
+                             engine::system::Launcher launch)
+    : app(app), client(client), callback(callback), launch(std::move(launch)) {}
 
 LoopbackLogin::~LoopbackLogin() { stop(); }
 
@@ -63,7 +97,37 @@ bool LoopbackLogin::listen() {
   return true;
 }
 
+bool LoopbackLogin::openAuthorizePage(const std::string& url) {
+  const auto folder = engine::files::temporaryFolder();
+  if (!folder) {
+    engine::log::error("login: no folder for the login page ({})", folder.error());
+    return false;
+  }
+  removePage();
+  const std::filesystem::path file = *folder / LOGIN_PAGE_NAME;
+  const std::string address = htmlAttribute(url);
+  const std::string content = "<!DOCTYPE html><html><head><meta http-equiv=\"refresh\" content=\"0;url=" + address +
+                              "\"></head><body><p><a href=\"" + address + "\">Log in</a></p></body></html>";
+  if (!writePrivateFile(file, content)) {
+    engine::log::error("login: the login page cannot be written ({})", std::strerror(errno));
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
+  }
+  page = file;
+  return launch({"xdg-open", file.string()});
+}
+
+void LoopbackLogin::removePage() {
+  if (page.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(page, ignored);
+  page.clear();
+}
+
 void LoopbackLogin::stop() {
+  removePage();
+  finished = false;
   app.timers().cancel(polling);
   app.timers().cancel(deadline);
   for (auto& connection : connections) close(connection.socket);
@@ -82,6 +146,18 @@ void LoopbackLogin::poll() {
     if (done) close(connection.socket);
     return done;
   });
+  if (finished) stop();
+}
+
+bool LoopbackLogin::isThisLogin(std::string_view target) const {
+  const auto state = callback.pendingLoginState();
+  const auto question = target.find('?');
+  if (!state || question == std::string_view::npos) return false;
+  const auto fields = net::parseQueryString(target.substr(question + 1));
+  const auto data = engine::json::parse(net::firstField(fields, "data").value_or(""), "the login's callback");
+  if (!data || !data->is_object()) return false;
+  const auto sent = data->find("state");
+  return sent != data->end() && sent->is_string() && sent->get_ref<const std::string&>() == *state;
 }
 
 bool LoopbackLogin::serve(Connection& connection) {
@@ -103,8 +179,13 @@ bool LoopbackLogin::serve(Connection& connection) {
   const auto targetEnd = targetStart == std::string::npos ? std::string::npos : text.find(' ', targetStart + 1);
   const std::string target = targetEnd == std::string::npos ? "" : text.substr(targetStart + 1, targetEnd - targetStart - 1);
   const bool isCallback = text.starts_with("GET ") && (target == CALLBACK_PATH || target.starts_with(std::string(CALLBACK_PATH) + "?"));
-  answer(connection.socket, isCallback);
-  if (isCallback) callback.handleRedirection(client.platformBaseUrl() + target, LOGIN_VIEW);
+  // Finished or failed, the login ends with the first callback that carries its state.
+  const bool accepted = isCallback && !finished && isThisLogin(target);
+  if (isCallback && !accepted) engine::log::warn("login: a callback without this login's state was refused");
+  answer(connection.socket, accepted);
+  if (!accepted) return true;
+  finished = true;
+  callback.handleRedirection(client.platformBaseUrl() + target, LOGIN_VIEW);
   return true;
 }
 

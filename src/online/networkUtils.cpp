@@ -120,6 +120,8 @@ engine::http::Request toHttpRequest(const ServiceRequest& request) {
   engine::http::Request out;
   out.method = request.method;
   out.timeoutSec = request.timeoutSec;
+  // A redirect could carry the signed request and its token to another host.
+  out.followRedirects = false;
   const std::string query = buildQueryString(request.params);
   if (request.method == engine::http::Method::GET) {
     out.url = concatenateUrlArguments(request.url, query);

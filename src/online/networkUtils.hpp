@@ -52,7 +52,7 @@ inline constexpr std::string_view SIGNATURE_HEADER = "X-Scoreflex-Authorization"
 std::optional<std::string> calcSignature(const ServiceRequest& request);
 
 // GET carries its query in the URL and no signature; POST carries the query (or the body) as
-// a form body with the signature header when signed.
+// a form body with the signature header when signed. Redirects are never followed.
 engine::http::Request toHttpRequest(const ServiceRequest& request);
 
 }  // namespace game::net

@@ -94,9 +94,10 @@ OnlineServices::OnlineServices(engine::App& app, ScoreServiceConfig config, Devi
       webCallback(std::make_unique<WebCallback>(
           *scoreClient, app,
           WebPagePorts{.openPage = [](const std::string& url) { engine::system::openUrl(url); },
-                       .prepareLogin = [this] { return loopbackLogin->listen(); }})),
+                       .prepareLogin = [this] { return loopbackLogin->listen(); },
+                       .openLoginPage = [this](const std::string& url) { return loopbackLogin->openAuthorizePage(url); }})),
       loopbackLogin(std::make_unique<LoopbackLogin>(app, *scoreClient, *webCallback)),
-      avatars(std::make_unique<AvatarFetcher>(*http)),
+      avatars(std::make_unique<AvatarFetcher>(app, *http)),
       onlinePlayer(std::make_unique<Player>(app.runtime(), *avatars)) {}
 
 OnlineServices::~OnlineServices() {

@@ -90,7 +90,7 @@ bool Player::getAvatarImage(float width, float height, const AvatarPlace& option
     cache.baseDir = folders.documents;
   }
   if (address.empty()) {
-    if (!toldNoAddress) engine::log::info("avatar: players without an avatar address show the placeholder");
+    if (!toldNoAddress) engine::log::notice("avatar: players without an avatar address show the placeholder");
     toldNoAddress = true;
     return false;
   }
@@ -99,14 +99,13 @@ bool Player::getAvatarImage(float width, float height, const AvatarPlace& option
       options.defaultDisplay ? options.defaultDisplay.ownerId() : options.group.ownerId();
   if (owner.isNone()) return false;
   return avatars.getAvatar(address, {static_cast<int>(width), static_cast<int>(height)}, cache, owner,
-                           [this, width, height, options](const std::optional<std::filesystem::path>& file) {
-                             if (file) show(*file, width, height, options);
+                           [this, width, height, options](const AvatarPixels& pixels) {
+                             if (pixels) show(pixels, width, height, options);
                            });
 }
 
-void Player::show(const std::filesystem::path& file, float width, float height, const AvatarPlace& place) {
-  auto picture = engine::FilePicture::load(file, AVATAR_LIMITS, width, height);
-  if (!picture) return;
+void Player::show(const AvatarPixels& pixels, float width, float height, const AvatarPlace& place) {
+  auto picture = std::make_unique<engine::FilePicture>(pixels, width, height);
   if (auto* placeholder = place.defaultDisplay.get()) {
     engine::Group* parent = placeholder->parent();
     if (!parent) return;

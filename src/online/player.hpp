@@ -57,7 +57,7 @@ class Player : public engine::Owner {
                       const std::optional<std::string>& url = std::nullopt);
 
  private:
-  void show(const std::filesystem::path& file, float width, float height, const AvatarPlace& place);
+  void show(const AvatarPixels& pixels, float width, float height, const AvatarPlace& place);
 
   engine::EventDispatcher& runtime;
   AvatarFetcher& avatars;

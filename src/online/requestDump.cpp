@@ -1,6 +1,7 @@
 #include "online/requestDump.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "online/networkUtils.hpp"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,12 @@ void dumpRequest(const SecretFilter& filter, std::string_view url, double timeou
 }
 
 void dumpAnswer(const SecretFilter& filter, std::string_view answer) {
-  engine::log::info("response: {}", filter.scrub(answer));
+  // JSON may spell a secret in many ways ("\/", "\u0061"): written again in the one spelling
+  // the filter knows, it can be blanked whatever spelling the service chose.
+  const auto decoded = engine::json::parse(answer, "the answer");
+  const std::string text =
+      decoded ? decoded->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : std::string(answer);
+  engine::log::info("response: {}", filter.scrub(text));
   engine::log::info("{}", RULE);
 }
 

@@ -24,6 +24,7 @@ class SecretFilter {
 };
 
 void dumpRequest(const SecretFilter& filter, std::string_view url, double timeoutSec, std::string_view query);
+// A JSON answer is printed as the game writes JSON, so that no spelling hides a secret.
 void dumpAnswer(const SecretFilter& filter, std::string_view answer);
 
 }  // namespace game::net

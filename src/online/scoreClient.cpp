@@ -4,10 +4,14 @@
 #include "engine/core/log.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/http/httpClient.hpp"
+#include "engine/http/jsonBody.hpp"
+#include "engine/json/jsonFile.hpp"
+#include "engine/json/values.hpp"
 #include "engine/system/deviceInfo.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -39,6 +43,39 @@ std::string randomState() {
   std::string out;
   for (int i = 0; i < 4; ++i) out += fmt::format("{:08x}", source());
   return out;
+}
+
+constexpr std::size_t MAX_ID_BYTES = 256;
+constexpr std::size_t MAX_NAME_BYTES = 128;
+constexpr std::size_t MAX_ADDRESS_BYTES = 2048;
+
+bool hasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
+// Tokens, sids and ids go into URLs, headers and file names: short visible ASCII only.
+bool isSoundId(std::string_view text) {
+  return !text.empty() && text.size() <= MAX_ID_BYTES && std::all_of(text.begin(), text.end(), [](char c) {
+    return c > 0x20 && c < 0x7f;
+  });
+}
+
+bool isSoundText(const nlohmann::json& record, const char* field, std::size_t maxBytes) {
+  const auto* value = engine::json::find(record, field);
+  if (!value || value->is_null()) return true;
+  if (!value->is_string()) return false;
+  const auto& text = value->get_ref<const std::string&>();
+  return text.size() <= maxBytes && !hasControlCharacter(text);
+}
+
+// The fields of the player record the game reads and keeps.
+bool isSoundPlayer(const nlohmann::json& player) {
+  const auto* id = engine::json::find(player, "id");
+  return id && id->is_string() && isSoundId(id->get_ref<const std::string&>()) &&
+         isSoundText(player, "nickName", MAX_NAME_BYTES) && isSoundText(player, "avatarUrl", MAX_ADDRESS_BYTES);
 }
 
 const nlohmann::json* errorRecord(const nlohmann::json& answer) {
@@ -135,8 +172,14 @@ void ScoreClient::getAccessToken(TokenCallback done) {
   if (const auto stored = getPersistentData(ACCESS_TOKEN_KEY)) {
     accessToken = stored;
     rememberSecrets();
-    const auto player = nlohmann::json::parse(getPersistentData(PLAYER_KEY).value_or(""), nullptr, false);
-    if (player.is_object()) keepPlayer(player);
+    if (const auto text = getPersistentData(PLAYER_KEY)) {
+      const auto player = engine::json::parse(*text, "the stored player");
+      if (player && player->is_object() && isSoundPlayer(*player)) {
+        keepPlayer(*player);
+      } else {
+        engine::log::warn("score service: the stored player is unreadable; not used");
+      }
+    }
     return done(accessToken);
   }
   requestAnonymousToken(std::move(done));
@@ -175,19 +218,29 @@ void ScoreClient::requestAnonymousToken(TokenCallback done) {
 std::optional<std::string> ScoreClient::keepToken(const std::optional<nlohmann::json>& answer) {
   if (!answer) return std::nullopt;
   const auto token = answer->find("accessToken");
-  if (token == answer->end() || !token->is_object() || !token->contains("token") || !(*token)["token"].is_string() ||
-      (*token)["token"].get_ref<const std::string&>().empty()) {
-    engine::log::error("score service: the token answer holds no token");
+  const nlohmann::json* text = token != answer->end() && token->is_object() ? engine::json::find(*token, "token") : nullptr;
+  if (!text || !text->is_string() || !isSoundId(text->get_ref<const std::string&>())) {
+    engine::log::error("score service: the token answer holds no usable token");
     return std::nullopt;
   }
-  accessToken = (*token)["token"].get<std::string>();
+  accessToken = text->get<std::string>();
   secrets.add(*accessToken);
   setPersistentData(ACCESS_TOKEN_KEY, *accessToken);
   if (const auto sid = answer->find("sid"); sid != answer->end() && sid->is_string()) {
-    secrets.add(sid->get_ref<const std::string&>());
-    setPersistentData(SID_KEY, sid->get_ref<const std::string&>());
+    if (isSoundId(sid->get_ref<const std::string&>())) {
+      secrets.add(sid->get_ref<const std::string&>());
+      setPersistentData(SID_KEY, sid->get_ref<const std::string&>());
+    } else {
+      engine::log::warn("score service: an unusable sid was skipped");
+    }
   }
-  if (const auto me = answer->find("me"); me != answer->end() && me->is_object()) keepPlayer(*me);
+  if (const auto me = answer->find("me"); me != answer->end() && me->is_object()) {
+    if (isSoundPlayer(*me)) {
+      keepPlayer(*me);
+    } else {
+      engine::log::warn("score service: a player record with unusable fields was skipped");
+    }
+  }
   return accessToken;
 }
 
@@ -200,6 +253,7 @@ ClientRequestId ScoreClient::send(ClientRequestId id, net::ServiceRequest reques
   auto [entry, added] = requestStates.try_emplace(id, RequestState::PENDING);
   if (!added && entry->second != RequestState::CANCELLED) entry->second = RequestState::PENDING;
   auto httpRequest = net::toHttpRequest(request);
+  httpRequest.maxBodyBytes = MAX_ANSWER_BYTES;
   if (settings.dumpRequests) {
     net::dumpRequest(secrets, request.url, request.timeoutSec,
                      request.method == Method::GET ? net::buildQueryString(request.params) : httpRequest.body);
@@ -218,33 +272,34 @@ void ScoreClient::answered(ClientRequestId id, const engine::http::Response& res
     engine::log::error("transport error when requesting platform ({})", engine::http::errorKindName(response.error));
     return done(0, std::nullopt);
   }
-  if (response.body.size() > MAX_ANSWER_BYTES) {
-    engine::log::error("platform api error: an answer of {} bytes refused", response.body.size());
+  if (response.status >= 300 && response.status < 400) {
+    engine::log::error("platform api error: the service answered {} (a redirect), not followed", response.status);
     return done(response.status, std::nullopt);
   }
-  const auto decoded = nlohmann::json::parse(response.body, nullptr, false);
+  // The engine's reader: answers nested deeper than the game's own files are refused.
+  const auto decoded = engine::http::parseJsonBody(response);
   if (settings.dumpRequests) {
-    learnSecrets(decoded);
+    if (decoded) learnSecrets(*decoded);
     net::dumpAnswer(secrets, response.body);
   }
-  if (response.status != 200) {
-    if (response.body.empty()) {
-      engine::log::error("platform api error: status {}", response.status);
-      engine::log::error("response IS NIL OMG");
-      return done(response.status, std::nullopt);
-    }
-    if (!decoded.is_object()) {
-      engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
-      return done(response.status, std::nullopt);
-    }
-    engine::log::error("platform api error: {}", secrets.scrub(errorMessage(decoded)));
-    return done(response.status, decoded);
-  }
-  if (!decoded.is_object()) {
-    engine::log::error("platform api error: the answer is no JSON object");
+  if (response.status != 200 && response.body.empty()) {
+    engine::log::error("platform api error: status {}", response.status);
+    engine::log::error("response IS NIL OMG");
     return done(response.status, std::nullopt);
   }
-  done(response.status, decoded);
+  if (!decoded) {
+    engine::log::error("platform api error: {}", decoded.error());
+    return done(response.status, std::nullopt);
+  }
+  if (!decoded->is_object()) {
+    engine::log::error("platform api error: status {} with an answer that is no JSON object", response.status);
+    return done(response.status, std::nullopt);
+  }
+  if (response.status != 200) {
+    engine::log::error("platform api error: {}", engine::log::excerpt(secrets.scrub(errorMessage(*decoded))));
+    return done(response.status, *decoded);
+  }
+  done(response.status, *decoded);
 }
 
 void ScoreClient::learnSecrets(const nlohmann::json& answer) {

@@ -66,7 +66,8 @@ using RefusedCallback = std::function<void(int status)>;
 
 inline constexpr int TOKEN_EXPIRED = 11003;
 inline constexpr int TOKEN_INVALID = 11001;  // a token the service does not know (any more)
-// Answers above this are refused unread: no answer of the service comes near it.
+// Answers are cut off here as they arrive, unpacked bytes counted: no answer of the service
+// comes near it.
 inline constexpr std::size_t MAX_ANSWER_BYTES = 1024 * 1024;
 
 struct ScoreOptions {

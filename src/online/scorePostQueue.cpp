@@ -36,8 +36,25 @@ bool ScorePostQueue::enqueue(std::string_view path, const net::Params& params, D
   const auto rows = queuedRows(storage);
   const std::uint64_t next = rows.empty() ? 1 : sequenceOf(rows.back().key) + 1;
   const nlohmann::json post = {{"path", path}, {"params", params}};
+  const std::string value = post.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The same post asked again (each start asks for what is still pending) is the one queued.
+  if (const auto same = std::ranges::find(rows, value, &StorageRow::value); same != rows.end()) {
+    if (delivered) {
+      auto& told = waiting[same->key];
+      if (told) {
+        told = [first = std::move(told), then = std::move(delivered)](bool taken) {
+          first(taken);
+          then(taken);
+        };
+      } else {
+        told = std::move(delivered);
+      }
+    }
+    deliver();
+    return true;
+  }
   const std::string key = fmt::format("{}{:016}", POST_QUEUE_PREFIX, next);
-  if (!storage.addData(key, post.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+  if (!storage.addData(key, value)) {
     engine::log::error("score service: a post could not be kept in the save file");
     return false;
   }

@@ -31,8 +31,8 @@ class ScorePostQueue : public engine::Owner {
   // True when the service took the post, false when it refused it for good.
   using Delivered = std::function<void(bool taken)>;
 
-  // Stored at once; false when the save file refused the row. `delivered` runs when the
-  // service answered the post for good in this run.
+  // Stored at once, unless the same post is queued already; false when the save file refused
+  // the row. `delivered` runs when the service answered the post for good in this run.
   bool enqueue(std::string_view path, const net::Params& params, Delivered delivered = {});
   // Sends the oldest post unless one is on its way.
   void deliver();

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
+#include "engine/json/jsonFile.hpp"
 #include "online/networkUtils.hpp"
 #include "online/scoreClient.hpp"
 
@@ -91,13 +92,13 @@ std::optional<int> WebCallback::onCallback(std::string_view query, std::string_v
       });
       return PAGE_LOAD;
     }
-    engine::log::error(" webview error: {}: {}", *code, net::firstField(fields, "message").value_or(""));
+    engine::log::error(" webview error: {}: {}", *code, engine::log::excerpt(net::firstField(fields, "message").value_or("")));
     later(SOON_MS, [this] { hide(std::nullopt); });
     return PAGE_HANDLED;
   }
   if (*status != 200) return PAGE_LOAD;
-  const auto data = nlohmann::json::parse(net::firstField(fields, "data").value_or("{}"), nullptr, false);
-  return onSuccess(*code, data.is_discarded() ? nlohmann::json::object() : data, viewId);
+  const auto data = engine::json::parse(net::firstField(fields, "data").value_or("{}"), "the callback page's data");
+  return onSuccess(*code, data ? *data : nlohmann::json::object(), viewId);
 }
 
 std::optional<int> WebCallback::onSuccess(long code, const nlohmann::json& data, std::string_view viewId) {
@@ -168,6 +169,12 @@ bool WebCallback::loginUser(LoginListener listener) {
   if (!loginQuery.empty()) url = net::concatenateUrlArguments(url, loginQuery);
   loginListener = std::move(listener);
   state = client.loginState();
+  if (ports.openLoginPage && !ports.openLoginPage(url)) {
+    loginListener = {};
+    state.clear();
+    return false;
+  }
+  if (ports.openLoginPage) return true;
   if (ports.openPage) ports.openPage(url);
   return true;
 }

@@ -28,6 +28,9 @@ struct WebPagePorts {
   std::function<void()> cleanCookies;
   std::function<bool()> endLevelDialogShown;
   std::function<bool()> prepareLogin;  // readies the login's redirect; false: no login now
+  // Opens the authorize page (the desktop: through a private local page, so that the login's
+  // state is on no command line); without it, openPage does.
+  std::function<bool(const std::string& url)> openLoginPage;
 };
 
 inline constexpr int PAGE_LOAD = 0;
@@ -57,6 +60,11 @@ class WebCallback : public engine::Owner {
   void openUrlAfterAuthentication(const std::string& url);
   // Only https pages of the service's own host (or the configured local service) may open.
   bool isServicePage(std::string_view url) const;
+
+  // The state the login in progress waits for; nothing when no login is in progress.
+  std::optional<std::string_view> pendingLoginState() const {
+    return state.empty() ? std::nullopt : std::optional<std::string_view>(state);
+  }
 
   // Added to every authorize address (the desktop's loopback redirect).
   void setLoginQuery(std::string query) { loginQuery = std::move(query); }

@@ -160,6 +160,8 @@ class GameController : public engine::Owner, public engine::Listener, public Pic
   // The end of a level and of the game (gamecontrollerEnd.cpp).
   bool checkBallFallen(Ball& ball);
   void onLevelEnded();
+  // Stores the try as the level's best run when it beats the stored one.
+  void keepIfBest(double tryScore, int stars, const std::string& positions);
   void showEndLevelDialog(int stars, const std::string& positions);
   void onEndDialogClosed();
   void onGameEnded();

@@ -141,9 +141,12 @@ void GameController::onAnimationEnded(const engine::Event& frame) {
   const int stars = level.getNbStars(tryScore);
   const std::string positions = level.getSerializedBlockPosition();
   showEndLevelDialog(stars, positions);
-  if (!bestScore || *bestScore < tryScore) {
-    if (context.databaseHelper.saveBestRun(levelId, positions, tryScore, stars)) bestScore = tryScore;
-  }
+  keepIfBest(tryScore, stars, positions);
+}
+
+void GameController::keepIfBest(double tryScore, int stars, const std::string& positions) {
+  if (bestScore && *bestScore >= tryScore) return;
+  if (context.databaseHelper.saveBestRun(levelId, positions, tryScore, stars)) bestScore = tryScore;
 }
 
 void GameController::showEndLevelDialog(int stars, const std::string& positions) {
@@ -166,6 +169,9 @@ void GameController::onEndDialogClosed() {
 }
 
 void GameController::onGameEnded() {
+  // The last level ends through its cage, with no dialog: its best run is kept here.
+  const double tryScore = score.getScore();
+  keepIfBest(tryScore, level.getNbStars(tryScore), level.getSerializedBlockPosition());
   context.databaseHelper.setGameEnded(true);
   context.googleAPIHelper.trackEvent("EndedGame");
   auto& square = context.app.stage().topLevel().emplace<engine::Rect>(engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);
@@ -187,7 +193,17 @@ void GameController::onGameEnded() {
         });
       }
       context.app.runtime().dispatch(engine::Event("onMustClear"));
-      if (!viewer) onEndStoryEnded();
+      if (!viewer) {
+        onEndStoryEnded();
+        return;
+      }
+      // The white stands above the scenes: it clears so that the story is seen.
+      if (auto* white = whiteSquare.get()) {
+        context.app.transitions().to(*white, {{{engine::Property::ALPHA, 0}}, WHITE_FADE_MS, 0, engine::easing::linear, [this] {
+          if (auto* cleared = whiteSquare.get()) cleared->removeFromParent();
+          whiteSquare.reset();
+        }});
+      }
     });
   }});
 }

@@ -13,6 +13,7 @@
 #include "play/playServices.hpp"
 #include "play/solutionEntries.hpp"
 #include "play/worldDefinition.hpp"
+#include "screens/confirmDialog.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -271,7 +272,9 @@ bool LevelScene::onKey(const engine::Event& key) {
   }
   if (phase == "up" && ownPress) {
     ownPress = false;
-    context.app.runtime().dispatch(engine::Event("onPause"));
+    // The topmost box answers first: an open offer of the solution takes the key as its NO.
+    if (ConfirmDialog* offer = controller.freeSolutionOffer()) offer->answer(false);
+    else context.app.runtime().dispatch(engine::Event("onPause"));
     return true;
   }
   return false;

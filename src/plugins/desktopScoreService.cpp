@@ -161,7 +161,7 @@ void DesktopScoreService::askRanks(const std::string& leaderboardId) {
         if (!answer || ranks == answer->end()) return;
         const auto places = ranks->find("geo");
         if (places != ranks->end() && places->is_array() && places->empty()) {
-          engine::log::info("score service: no rank on this board yet; no rank box");
+          engine::log::notice("score service: no rank on this board yet; no rank box");
           return;
         }
         if (const auto best = getBestScore(*ranks)) {
@@ -185,7 +185,7 @@ int DesktopScoreService::hideRankbox() {
 int DesktopScoreService::showRankboxAgain() {
   if (!rankBox) return PLUGIN_ABSENT;
   if (!lastRankbox) {
-    engine::log::info("score service: no rank box to show again");
+    engine::log::notice("score service: no rank box to show again");
     return PLUGIN_DONE;
   }
   hideRankbox();

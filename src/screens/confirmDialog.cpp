@@ -46,11 +46,14 @@ bool ConfirmDialog::onTouch(const engine::Event& touch) {
     return true;
   }
   showPressed(std::nullopt);
-  if (phase != "ended") return true;
-  engine::Event answer(yes ? "confirmed" : "cancelled");
-  answer.set("dialog", *this);
-  dispatchEvent(answer);
+  if (phase == "ended") answer(yes);
   return true;
+}
+
+void ConfirmDialog::answer(bool yes) {
+  engine::Event answered(yes ? "confirmed" : "cancelled");
+  answered.set("dialog", *this);
+  dispatchEvent(answered);
 }
 
 void ConfirmDialog::showPressed(const std::optional<Box>& zone) {

@@ -45,6 +45,8 @@ class ConfirmDialog : public ModalDialog {
   ~ConfirmDialog() override;
 
   void close() override;
+  // Answers as a touch ending on the yes zone, or elsewhere, would.
+  void answer(bool yes);
   engine::Image* picture() const { return img.get(); }
   const ConfirmLayout& layout() const { return zones; }
   // The darkening over the zone under the finger; hidden while none is pressed.

@@ -73,7 +73,7 @@ void MainScene::createScene(const engine::Event&) {
   claimTouches(*closeOptions.get(), [this](const engine::Event&) { onOptionButtonTouched(); });
   if (auto* leaderboard = scoreflex.get()) {
     claimTouches(*leaderboard, [this](const engine::Event& touch) {
-      if (touch.getObjectAs<engine::DisplayObject>("target")->alpha() == 1) services.showLevelRankings();
+      if (touch.getObjectAs<engine::DisplayObject>("target")->alpha() == 1) services.showLeaderboard("global");
     });
   }
   if (auto* moreGames = more.get()) {

@@ -1,6 +1,7 @@
 #include "screens/maxScores.hpp"
 
 #include "core/gameConfiguration.hpp"
+#include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
 #include "engine/json/values.hpp"
 #include "play/levelData.hpp"
@@ -32,6 +33,20 @@ double levelMaxScore(const nlohmann::json& level) {
   const double orbs = engine::json::getNumber(level, "nbPickable", 0);
   const double best = BEST_DISTANCE_BONUS + GameConfiguration::PERFECT_VALUE * orbs;
   return best * (hasMultiball(level) ? BEST_TWO_HOLES : BEST_HOLE);
+}
+
+std::optional<double> levelMaxScoreOf(const KindRegistry& kinds, std::string_view levelId) {
+  const auto world = getWorldNumber(levelId);
+  if (!world || !hasLevelModule(*world, levelId)) {
+    engine::log::warn("max scores: level {} has no data", levelId);
+    return std::nullopt;
+  }
+  const auto level = loadLevelData("worlds." + std::to_string(*world) + "." + std::string(levelId), kinds);
+  if (!level) {
+    engine::log::warn("max scores: {}", level.error());
+    return std::nullopt;
+  }
+  return levelMaxScore(level->json());
 }
 
 MaxScores computeMaxScores(const KindRegistry& kinds) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -12,6 +14,9 @@ class KindRegistry;
 
 // From the level's expanded definition (`nbPickable`, `tileConfig`).
 double levelMaxScore(const nlohmann::json& level);
+// Of a level of the catalogue ("2-7") from its file; nothing (one line) when it has none or the
+// file is refused.
+std::optional<double> levelMaxScoreOf(const KindRegistry& kinds, std::string_view levelId);
 
 struct MaxScores {
   std::vector<double> worlds;  // worlds 1 to 4

@@ -104,9 +104,12 @@ void OnlineSettingsScene::show(const std::string& text,
 void OnlineSettingsScene::startLogin() {
   show(LOGIN_MESSAGE, {});
   // A login that cannot start answers at once, while this screen is still coming in: the hub
-  // then opens on the next frame.
-  services.loginUserForAccessToken([this, owner = visit->ownerId()](bool) {
-    if (engine::Owner::isAlive(owner)) context.app.timers().performWithDelay(owner, 1, [this] { openHub(); });
+  // then opens on the next frame. Logged in, the settings page the player asked for opens too:
+  // one tap, not a second one after the login.
+  services.loginUserForAccessToken([this, owner = visit->ownerId()](bool success) {
+    if (!engine::Owner::isAlive(owner)) return;
+    if (success) services.openSettings();
+    context.app.timers().performWithDelay(owner, 1, [this] { openHub(); });
   });
 }
 

@@ -1,6 +1,7 @@
 // "onlineSettingsScene": the player's online settings. Logged out, it logs the player in (the
-// login page opens in the browser), then goes on to the hub of a leaderboard; logged in, it
-// opens the service's player page or logs out. Its back area and the back key go to the hub.
+// login page opens in the browser), then opens the player page once logged in and goes on to
+// the hub of a leaderboard; logged in, it opens the service's player page or logs out. Its back
+// area and the back key go to the hub.
 #pragma once
 
 #include "core/context.hpp"

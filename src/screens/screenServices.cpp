@@ -9,7 +9,6 @@
 #include "online/webCallback.hpp"
 #include "plugins/nativeLibraries.hpp"
 #include "screens/platformScene.hpp"
-#include "screens/rankingLevelSelectScene.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,10 +31,6 @@ ScreenServices nativeScreenServices(Context& context) {
   services.showInterstitial = [&context] { context.googleAPIHelper.showInterstitial(); };
   services.showLeaderboard = [&context](const std::string& leaderboardId) {
     openRankingScreen(context, PlatformScene::NAME, engine::Event().set("leaderboardId", leaderboardId));
-  };
-  services.showLevelRankings = [&context] {
-    const int world = context.gameConfiguration.runtimeConfiguration.selectedWorld.value_or(1);
-    openRankingScreen(context, RankingLevelSelectScene::NAME, engine::Event().set("world", std::to_string(world)));
   };
   services.getRanksForLeaderboard = [&context](const std::string& leaderboardId, engine::OwnerId owner,
                                                std::function<void(const nlohmann::json&)> answered) {

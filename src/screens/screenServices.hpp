@@ -21,6 +21,8 @@ struct ScreenServices {
   // Whether there is such a page to show (without one its buttons show dimmed).
   std::function<bool()> hasMoreInfo = [] { return false; };
   std::function<void()> openStoreRating = [] {};
+  // Whether the store's rating page can open: the desktop has no store, so its page shows dimmed.
+  std::function<bool()> hasStoreRating = [] { return false; };
   std::function<void()> showInterstitial = [] {};
   // Asks for the ranks of a leaderboard; the answer (with `ranks.geo`) comes on the main thread,
   // through the owner, or never.
@@ -28,8 +30,6 @@ struct ScreenServices {
                      std::function<void(const nlohmann::json& answer)> answered)>
       getRanksForLeaderboard = [](const std::string&, engine::OwnerId, auto) {};
   std::function<bool()> networkState = [] { return true; };
-  // The ranking screens' way in from the title: the level choice of the selected world.
-  std::function<void()> showLevelRankings = [] {};
   // The service's pages of the player's settings and of the friends, and its login.
   std::function<void()> openSettings = [] {};
   std::function<void()> openInviteFriend = [] {};

@@ -6,6 +6,8 @@
 #include "engine/display/text.hpp"
 #include "online/nativeHelper.hpp"
 
+#include <string>
+
 namespace game {
 namespace {
 
@@ -28,6 +30,16 @@ engine::Text& label(engine::Group& parent, const char* text, float left, float y
   shown.setPosition(left, y);
   return shown;
 }
+
+// Where a sentence goes on after its bold start: one space after the start's right end, in
+// whatever width the font gives the start.
+float goesOnAfter(const char* start, float left) {
+  return left + engine::Text(std::string(start) + " ", TEXT_FONT, TEXT_SIZE).width();
+}
+
+constexpr const char* SHARE_TITLE = "Share this game";
+constexpr const char* FOLLOW_TITLE = "Follow us";
+constexpr float TITLE_LEFT = 24;
 
 }  // namespace
 
@@ -57,8 +69,8 @@ void ShareScene::createScene(const engine::Event&) {
                {"gfx/shareScreen/cell_title.png", 268}, {"gfx/shareScreen/cell_arrow.png", 340},
                {"gfx/shareScreen/cell_arrow.png", 412}};
   for (const auto& cell : CELLS) picture(group, cell.image, 300, 72, 160, cell.y);
-  label(group, "Share this game", 24, 80);
-  label(group, "Follow us", 24, 265);
+  label(group, SHARE_TITLE, TITLE_LEFT, 80);
+  label(group, FOLLOW_TITLE, TITLE_LEFT, 265);
   // The desktop is no Android platform: it gets the other platforms' share picture.
   share = picture(group, "gfx/shareScreen/bt_share_ios.png", 294, 77, 160, 166);
   btFollowFacebook = picture(group, "gfx/shareScreen/bt_facebook_page.png", 294, 72, 160, 342);
@@ -82,11 +94,11 @@ void ShareScene::enterScene(const engine::Event& params) {
   visit = std::make_unique<engine::Owner>();
   backKey.listen();
   if (!context.databaseHelper.hasUnlockedLevels(SHARE_REWARD)) {
-    toRemoveText[0] = label(view(), "with your friends and", 146, 80);
-    toRemoveText[1] = label(view(), "unlock 10 next levels!", 24, 100);
+    toRemoveText[0] = label(view(), "with your friends and", goesOnAfter(SHARE_TITLE, TITLE_LEFT), 80);
+    toRemoveText[1] = label(view(), "unlock 10 next levels!", TITLE_LEFT, 100);
   }
   if (!context.databaseHelper.hasUnlockedLevels(FOLLOW_REWARD)) {
-    toRemoveText[2] = label(view(), "and unlock 5 next levels!", 98, 265);
+    toRemoveText[2] = label(view(), "and unlock 5 next levels!", goesOnAfter(FOLLOW_TITLE, TITLE_LEFT), 265);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/levelIds.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/display/text.hpp"
 #include "engine/json/values.hpp"
@@ -16,9 +17,12 @@ namespace {
 
 constexpr const char* MASCOT_SHEET = "sprites.character";
 
+// The last page's full-screen picture stands on the screen's centre, so it covers the whole
+// screen (15 points lower, it left a strip of sky above it).
 const nlohmann::json& promotionalPicture() {
   static const nlohmann::json PICTURE = {{"img", "worlds/common/moar_money.png"}, {"width", engine::CONTENT_WIDTH},
-                                         {"height", engine::CONTENT_HEIGHT}, {"x", 160}, {"y", -10}};
+                                         {"height", engine::CONTENT_HEIGHT}, {"x", 160},
+                                         {"y", engine::CONTENT_HEIGHT / 2 - WorldSelectionScene::BOARD_Y}};
   return PICTURE;
 }
 
@@ -82,7 +86,17 @@ void WorldSelectionScene::buildPages() {
     if (world.plumo) board.addStaticElement(*world.plumo, page);
   }
   const int promotional = page + 1;
-  board.addDisplayObject(context.tools.loadObjectWithConfiguration(promotionalPicture(), &board), promotional,
+  if (!services.hasStoreRating()) {
+    // A dimmed page over white reads as faded, not as the pages behind it showing through.
+    const nlohmann::json& picture = promotionalPicture();
+    auto& backing = board.emplace<engine::Rect>(engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);
+    backing.setPosition(picture.at("x").get<float>(), picture.at("y").get<float>());
+    board.addDisplayObject(backing, promotional);
+  }
+  auto& rating = context.tools.loadObjectWithConfiguration(promotionalPicture(), &board);
+  if (!services.hasStoreRating()) rating.setAlpha(MainScene::OFFLINE_ALPHA);
+  ratingPage = rating;
+  board.addDisplayObject(rating, promotional,
                          nlohmann::json{{"type", "rate"}, {"x", 75}, {"y", -35}, {"w", 192}, {"h", 64}});
   auto& discover = context.tools.loadObjectWithConfiguration(discoverButton(), &board);
   if (!services.hasMoreInfo()) discover.setAlpha(MainScene::OFFLINE_ALPHA);
@@ -171,7 +185,7 @@ void WorldSelectionScene::onPageChanged(int page) {
 void WorldSelectionScene::onElementTouched(const nlohmann::json& zone) {
   const std::string type = engine::json::getString(zone, "type", "");
   if (type == "rate") {
-    services.openStoreRating();
+    if (services.hasStoreRating()) services.openStoreRating();
     return;
   }
   if (type == "moregames") {

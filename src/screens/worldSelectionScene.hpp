@@ -37,6 +37,7 @@ class WorldSelectionScene : public engine::Scene {
   engine::Group* rankBox() const { return rankGroup.get(); }
   engine::DisplayObject* backButton() const { return back.get(); }
   engine::DisplayObject* moreGamesButton() const { return moreGames.get(); }
+  engine::DisplayObject* ratingPicture() const { return ratingPage.get(); }
 
  private:
   void buildPages();
@@ -57,6 +58,7 @@ class WorldSelectionScene : public engine::Scene {
   engine::Ref<engine::Group> rankGroup;
   engine::Ref<engine::DisplayObject> back;
   engine::Ref<engine::DisplayObject> moreGames;
+  engine::Ref<engine::DisplayObject> ratingPage;
   engine::Ref<engine::SpriteGroup> plumo;
   std::vector<engine::Ref<engine::Rect>> lines;
   BackKey backKey;

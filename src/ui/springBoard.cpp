@@ -61,6 +61,7 @@ void SpringBoard::addDisplayObject(engine::DisplayObject& object, int page, std:
   }
   elements[page].push_back({engine::Ref<engine::DisplayObject>(object), std::move(id)});
   if (object.parent() != this) reparent(object);
+  if (!app.transitions().isRunning(pageTransition)) object.setVisible(page == current + 1);
   if (zone) {
     (*zone)["page"] = page;
     touchables.push_back({std::move(*zone), engine::Ref<engine::DisplayObject>(object)});
@@ -149,8 +150,10 @@ void SpringBoard::changePage(int page) {
   fadeStatics(durationMs, page);
   current = page;
   updatePage();
+  showPages(true);
 
   const auto arrived = [this, page] {
+    showPages(false);
     engine::Event changed("springBoardPageChanged");
     changed.set("page", page + 1);
     dispatchEvent(changed);
@@ -203,6 +206,14 @@ void SpringBoard::updatePage() {
   }
 }
 
+void SpringBoard::showPages(bool all) {
+  for (const auto& [page, list] : elements) {
+    for (const PageElement& entry : list) {
+      if (entry.object) entry.object->setVisible(all || page == current + 1);
+    }
+  }
+}
+
 void SpringBoard::clearGesture() {
   lastPosition.reset();
   initialTouchX.reset();
@@ -250,6 +261,7 @@ void SpringBoard::touch(const engine::Event& event) {
   const float total = x - *initialTouchX;
 
   if (phase == "moved") {
+    showPages(true);
     const bool beyondEdge = (current == 0 && total > 0) || (current == lastPage && total < 0);
     resist = beyondEdge ? EDGE_RESISTANCE : 1.f;
     dragStatics(total);
@@ -264,6 +276,7 @@ void SpringBoard::touch(const engine::Event& event) {
     touched.set("touchable", engine::EventValue(std::make_shared<const nlohmann::json>(*element)));
     touched.set("x", x).set("y", y);
     clearGesture();
+    showPages(false);
     dispatchEvent(touched);
     return;
   }

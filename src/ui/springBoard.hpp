@@ -106,6 +106,9 @@ class SpringBoard : public engine::Group {
 
   engine::Group& parentGroup();
   void clearGesture();
+  // At rest only the current page shows: the pages stand closer than the screen is wide, so a
+  // neighbour's edge would lie over it. While the board moves, every page shows.
+  void showPages(bool all);
   void fadeStatics(double durationMs, int toPage);
   void dragStatics(float total);
 

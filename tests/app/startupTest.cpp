@@ -86,7 +86,10 @@ class startup : public ::testing::Test {
     app.advance(1);
   }
 
-  void advanceMs(double ms) { app.advance(static_cast<int>(std::ceil(ms / engine::TICK_MS))); }
+  void advanceMs(double ms) {
+    wallMs += ms;
+    app.advance(static_cast<int>(std::ceil(ms / engine::TICK_MS)));
+  }
   std::size_t fetches() const {
     std::size_t n = 0;
     for (const auto& call : calls) n += call == "get /storage/abcdefgh12345678/config";
@@ -103,7 +106,8 @@ class startup : public ::testing::Test {
   testing_support::TempFolder folder;
   engine::App app;
   game::Context context{app};
-  game::Startup boot{context};
+  double wallMs = 0;  // runs on while suspended, as a wall clock does
+  game::Startup boot{context, [this] { return wallMs; }};
   ScriptedScoreService* scoreService = nullptr;
   std::vector<std::string> calls;
   std::vector<std::string> heard;
@@ -311,6 +315,8 @@ TEST_F(startup, absentOrMalformedRemoteAnswersChangeNothing) {
 TEST_F(startup, thePollRunsHourlyAndRestsWhileSuspended) {
   constexpr double HOUR = game::GameConfiguration::CONFIG_CHECK_INTERVAL;
   start();
+  // The window's first focus gain comes right after the start: no second fetch.
+  app.systemEvent("applicationResume");
   EXPECT_EQ(fetches(), 1u);
   advanceMs(HOUR);
   EXPECT_EQ(fetches(), 2u);
@@ -323,8 +329,20 @@ TEST_F(startup, thePollRunsHourlyAndRestsWhileSuspended) {
   EXPECT_EQ(fetches(), 3u);
   // A resume without a suspend before it must not leave two polls running.
   app.systemEvent("applicationResume");
-  EXPECT_EQ(fetches(), 4u);
+  EXPECT_EQ(fetches(), 3u);
   advanceMs(HOUR + 100);
+  EXPECT_EQ(fetches(), 4u);
+
+  // Focus lost and found within the hour: no fetch, and the poll comes when the hour is over.
+  advanceMs(HOUR / 4);
+  app.systemEvent("applicationSuspend");
+  wallMs += HOUR / 4;
+  app.systemEvent("applicationResume");
+  EXPECT_EQ(fetches(), 4u);
+  EXPECT_TRUE(boot.isPollArmed());
+  advanceMs(HOUR / 2 - 100);
+  EXPECT_EQ(fetches(), 4u);
+  advanceMs(200);
   EXPECT_EQ(fetches(), 5u);
 }
 

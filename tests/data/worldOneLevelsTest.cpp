@@ -1,7 +1,9 @@
 // The shipped levels of world 1 read back from the build's resource folder, fragments and
 // constants expanded: every cell has a configuration of a known kind, every sheet, set and
 // picture named exists, every polygon is convex with at most 8 points, the orbs match
-// nbPickable, the stars ascend and the designer's solution moves only movable blocks.
+// nbPickable, the stars ascend, the footer picture's hole labels are the level's multipliers
+// and the designer's solution moves only movable blocks.
+#include "artgen/footerHoles.hpp"
 #include "blocks/kindRegistry.hpp"
 #include "buildPaths.hpp"
 #include "core/context.hpp"
@@ -138,6 +140,16 @@ TEST_P(worldOneLevels, dataIsWhole) {
   ASSERT_EQ(stars.size(), 3u) << id;
   EXPECT_LT(stars[0].get<double>(), stars[1].get<double>()) << id;
   EXPECT_LT(stars[1].get<double>(), stars[2].get<double>()) << id;
+  // The picture "worlds/W/pyramid_footer_N.png" is drawn with the labels of footer N of world W.
+  static const std::regex FOOTER_PICTURE("worlds/([0-9])/pyramid_footer_([0-9])\\.png");
+  const std::string footerPicture = values::getString(level.at("footer"), "img", "");
+  std::smatch footer;
+  ASSERT_TRUE(std::regex_match(footerPicture, footer, FOOTER_PICTURE)) << id << ": footer " << footerPicture;
+  const auto labels = artgen::footerHoleMultipliers(std::stoi(footer[1].str()), std::stoi(footer[2].str()));
+  ASSERT_EQ(definition->scoreCoefficients.size(), labels.size()) << id;
+  for (std::size_t hole = 0; hole < labels.size(); ++hole) {
+    EXPECT_EQ(definition->scoreCoefficients[hole].multiplier, labels[hole]) << id << ": hole " << hole + 1 << " of " << footerPicture;
+  }
   for (const auto& entry : level.at("triggerables")) {
     EXPECT_TRUE(context.kinds.has(values::getString(entry, "logicFile", ""))) << id << ": " << entry.dump();
   }

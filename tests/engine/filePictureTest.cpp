@@ -3,6 +3,7 @@
 #include "support/logCapture.hpp"
 #include "support/tempResources.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -36,9 +37,23 @@ TEST(filePicture, filesThatAreNoPictureOrTooLargeAreRefusedWithOneLine) {
   for (const char* name : {"wide.png", "cut.png", "page.png", "empty.png", "big.png", "absent.png"}) {
     testing_support::LogCapture log;
     EXPECT_FALSE(engine::FilePicture::load(folder.path() / name, LIMITS, 28, 28)) << name;
-    EXPECT_TRUE(engine::FilePicture::whyRefused(folder.path() / name, LIMITS)) << name;
+    EXPECT_FALSE(engine::FilePicture::decode(folder.path() / name, LIMITS).ok()) << name;
     EXPECT_EQ(log.captured().size(), 1u) << name;
   }
+}
+
+// 287 bytes may claim 30,000 by 30,000 pixels: refused from the header, never decoded.
+TEST(filePicture, aPictureClaimingTooManyPixelsIsRefusedFromItsHeader) {
+  testing_support::TempResources folder;
+  const std::string frame("\xFF\xC0\x00\x11\x08\x75\x30\x75\x30\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
+  folder.write("huge.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) + frame +
+                               std::string("\xFF\xD9", 2));
+  folder.writeJpeg("small.jpg", 40, 30);
+  const auto refused = engine::FilePicture::decode(folder.path() / "huge.jpg", LIMITS);
+  EXPECT_EQ(refused.error(), "is larger than 256 pixels a side");
+  const auto small = engine::FilePicture::decode(folder.path() / "small.jpg", LIMITS);
+  ASSERT_TRUE(small.ok()) << small.error();
+  EXPECT_EQ((*small)->w, 40);
 }
 
 }  // namespace

@@ -104,6 +104,29 @@ TEST(input, disabledInputStartsNoTouchButLetsOneInProgressFinish) {
   EXPECT_EQ(s.calls, (std::vector<std::string>{"held:began", "held:ended"}));
 }
 
+TEST(input, aSeriesOfTapsBegunWhileDisabledIsRefusedUntilTheFingersRest) {
+  Scene s;
+  s.square("button", 100, 100, true);
+  auto& input = s.app.input();
+  input.setEnabled(false);
+  input.touch(0, TouchPhase::BEGAN, 100, 100, 0);
+  input.touch(0, TouchPhase::ENDED, 100, 100, 50);
+  input.enableWhenQuiet(300);
+  for (double t = 100; t <= 700; t += 100) {  // the series goes on after input is back
+    input.touch(0, TouchPhase::BEGAN, 100, 100, t);
+    input.touch(0, TouchPhase::ENDED, 100, 100, t + 50);
+  }
+  EXPECT_TRUE(s.calls.empty());
+  input.touch(0, TouchPhase::BEGAN, 100, 100, 1000);  // 300 ms after the last press
+  input.touch(0, TouchPhase::ENDED, 100, 100, 1050);
+  EXPECT_EQ(s.calls, (std::vector<std::string>{"button:began", "button:ended"}));
+
+  s.calls.clear();
+  input.enableWhenQuiet(300);  // no touch was refused: the first one counts
+  input.touch(0, TouchPhase::BEGAN, 100, 100, 1100);
+  EXPECT_EQ(s.calls, std::vector<std::string>{"button:began"});
+}
+
 TEST(input, backKeyEventsGoToTheBusAndAnswerWhetherClaimed) {
   engine::App app;
   std::vector<std::string> phases;

@@ -17,6 +17,18 @@ TEST(pictureHeader, aPngGivesItsSizeFromItsHeader) {
   EXPECT_EQ(size->height, 7);
 }
 
+TEST(pictureHeader, aJpegGivesItsSizeFromItsFrameHeader) {
+  testing_support::TempResources resources;
+  resources.writeJpeg("photo.jpg", 48, 20);
+  const auto size = engine::jpegHeaderSize(resources.path() / "photo.jpg");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 48);
+  EXPECT_EQ(size->height, 20);
+  EXPECT_FALSE(engine::jpegHeaderSize(resources.path() / "absent.jpg"));
+  resources.write("cut.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+  EXPECT_FALSE(engine::jpegHeaderSize(resources.path() / "cut.jpg"));
+}
+
 TEST(pictureHeader, otherAndDamagedFilesGiveNoHeaderSize) {
   testing_support::TempResources resources;
   resources.write("short.png", "\x89PNG");

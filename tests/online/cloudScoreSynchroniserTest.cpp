@@ -3,6 +3,7 @@
 #include "core/databaseHelper.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "plugins/nativeLibraries.hpp"
+#include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ class cloudScoreSynchroniser : public ::testing::Test {
   DatabaseHelper database{storage, runtime, clock};
   game::NativeLibraries libraries;
   RecordingService* service = nullptr;
-  game::CloudScoreSynchroniser synchroniser{database, storage, libraries, runtime};
+  // Every level of these tests can score 50,000.
+  game::CloudScoreSynchroniser synchroniser{database, storage, libraries, runtime,
+                                            [](const std::string&) { return std::optional<double>(50000); }};
 };
 
 TEST_F(cloudScoreSynchroniser, nothingPendingPostsNothing) {
@@ -129,7 +132,7 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
       {"global.1.4", {{"score", 650}, {"meta", "id:2;x:5;y:6_3"}, {"time", 1690000000000}}},
       {"global.1.5", {{"score", 10}, {"meta", "_0"}}},
       {"global.1.9", {{"score", 321}, {"meta", "id:4;x:1;y:2_x_2"}}},
-      {"global.1.12", {{"score", 50}, {"meta", "id:7;x:3;y:3"}}},
+      {"global.1.12", {{"score", 50}, {"meta", "id:7;x:3;y:3"}, {"time", 1690000000123}}},
   };
   synchroniser.cloudScoreFetched(scores);
 
@@ -150,6 +153,7 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
   EXPECT_EQ(database.getLevelSolution("1-12"), "id:7;x:3;y:3");
   EXPECT_EQ(database.getNbStars("1-12"), "0");
   EXPECT_TRUE(database.isLevelUnlocked("1-12"));
+  EXPECT_EQ(storage.getDatas(DatabaseHelper::lockKey("1-12")).at(0).timestamp, "1690000000123");
   EXPECT_TRUE(database.isLevelUnlocked("1-13"));  // after the highest level named
   EXPECT_FALSE(database.isLevelUnlocked("1-14"));
 
@@ -159,11 +163,20 @@ TEST_F(cloudScoreSynchroniser, theMergeDecidesByScoreAloneAndQueuesWhatTheServic
 }
 
 TEST_F(cloudScoreSynchroniser, onlyTotalsUnlockNothingAndQueueEverySynchronisedScore) {
-  synced("1-1", 500, 1);
-  synchroniser.cloudScoreFetched({{"global", {{"score", 10}}}, {"global.1", {{"score", 10}}}});
-  EXPECT_TRUE(service->posts.empty());
-  EXPECT_FALSE(database.isLevelUnlocked("1-2"));
-  EXPECT_EQ(state(DatabaseHelper::scoreKey("1-1")), 1);
+  const json answers[] = {{{"global", {{"score", 10}}}, {"global.1", {{"score", 10}}}}, json::object()};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    database.cleanDB();
+    synced("1-1", 500, 1);
+    synced("2-3", 700, 2);
+    synchroniser.cloudScoreFetched(answer);
+    EXPECT_TRUE(service->posts.empty());
+    EXPECT_FALSE(database.isLevelUnlocked("1-2"));
+    for (const auto& key : {DatabaseHelper::scoreKey("1-1"), DatabaseHelper::starsKey("1-1"),
+                            DatabaseHelper::solutionKey("1-1"), DatabaseHelper::scoreKey("2-3")}) {
+      EXPECT_EQ(state(key), 0) << key;
+    }
+  }
 }
 
 TEST_F(cloudScoreSynchroniser, theNextLevelFollowsTheGamesRule) {
@@ -201,12 +214,19 @@ TEST_F(cloudScoreSynchroniser, hostileRecordsAreSkippedAndTheRestMerged) {
       {"global.1.9", {{"score", 10}, {"meta", "id:1;x:'; DROP TABLE storage;--_1"}}},
       {"global.1.10", {{"score", 10}, {"meta", 42}}},
       {"global.1.11", {{"score", 10}, {"meta", "id:1;x:nan_1"}}},
+      {"global.1.13", {{"score", 1e308}, {"meta", "id:1;x:1;y:1_3"}}},        // more than the level can score
+      {"global.1.14", {{"score", 50001}}},
+      {"global.1.15", {{"score", 10}, {"meta", "id:1;x:1e308;y:-1e308_1"}}},   // off the screen
+      {"global.1.16", {{"score", 10}, {"meta", "id:1;x:321;y:20_1"}}},
+      {"global.1.17", {{"score", 10}, {"meta", "id:1;x:20;y:481_1"}}},
       {"global.1.12", {{"score", 10}, {"meta", "id:2;x:1,id:3;angle:90_2"}}},  // the one sound record
   };
+  testing_support::LogCapture log;
   synchroniser.cloudScoreFetched(scores);
   std::vector<std::string> stored;
   for (const auto& row : storage.getDatas("level-score-%")) stored.push_back(row.key);
   EXPECT_EQ(stored, (std::vector<std::string>{"level-score-1-12"}));
+  EXPECT_EQ(log.countContaining("skipped the service's score"), scores.size() - 1);
   EXPECT_EQ(database.getLevelSolution("1-12"), "id:2;x:1,id:3;angle:90");
   EXPECT_TRUE(database.isLevelUnlocked("1-13"));
   EXPECT_FALSE(database.isLevelUnlocked("2-1"));

@@ -60,12 +60,23 @@ TEST_F(nativeWrappers, callsWithoutTheirModulePrintTheirMessage) {
       {"cleanCookies", [](game::Context& c) { c.nativeHelper.cleanCookies(); }, 0, 1},
   };
   for (const auto& c : cases) {
+    // A fresh game for each call: the missing analytics module is told once a run.
+    game::Context fresh{app};
     const std::size_t google = log.countContaining(NO_GOOGLE);
     const std::size_t tools = log.countContaining(NO_TOOLS);
-    c.run(context);
+    c.run(fresh);
     EXPECT_EQ(log.countContaining(NO_GOOGLE) - google, c.google) << c.call;
     EXPECT_EQ(log.countContaining(NO_TOOLS) - tools, c.tools) << c.call;
   }
+}
+
+TEST_F(nativeWrappers, theMissingAnalyticsModuleIsToldOnceARun) {
+  for (int level = 1; level <= 5; ++level) {
+    context.googleAPIHelper.trackEvent("LoadLevel-" + std::to_string(level));
+    context.googleAPIHelper.showAd(50);
+    context.googleAPIHelper.hideAd();
+  }
+  EXPECT_EQ(log.countContaining(NO_GOOGLE), 1u);
 }
 
 TEST_F(nativeWrappers, aWebViewsPageOpensInTheBrowserOnlyWhenItsListenerLetsItLoad) {

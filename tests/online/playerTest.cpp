@@ -52,16 +52,27 @@ class PlayerTest : public testing_support::ScoreClientFixture {
     return row.emplace<engine::Rect>(28, 28);
   }
 
-  // Every download ended and its answer handled.
+  // Every download ended, its picture decoded and handed over.
   void settle() {
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(http.waitForTransfers(std::chrono::seconds(10)));
+      EXPECT_TRUE(avatars.waitForDecoding(std::chrono::seconds(10)));
       app.advance(1);
     }
   }
+  // The same for pictures: downloads, then their decoding, bounded.
+  bool runUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20 && !done(); ++i) {
+      if (!http.waitForTransfers(std::chrono::seconds(10)) || !avatars.waitForDecoding(std::chrono::seconds(10))) {
+        return false;
+      }
+      app.advance(1);
+    }
+    return done();
+  }
 
   testing_support::TempFolder temporary;
-  game::AvatarFetcher avatars{http};
+  game::AvatarFetcher avatars{app, http};
   game::Player player{app.runtime(), avatars};
 };
 
@@ -91,9 +102,13 @@ TEST_F(PlayerTest, anotherPlayersAvatarReplacesThePlaceholderAndIsCachedInTheTem
   EXPECT_EQ(row.child(0).width(), 28);
   EXPECT_EQ(filesIn(temporary.path()), std::vector<std::string>{"seeded-1_32x32.png"});
 
-  // Again, from the cache: shown at once, and the fresh copy behind it adds no second picture.
+  // Again, from the cache: shown once decoded, before the fresh copy behind it comes, which
+  // adds no second picture.
   auto& again = app.stage().emplace<engine::Group>();
   ASSERT_TRUE(player.getAvatarImage(28, 28, {.group = again}, avatarOf("seeded-1")));
+  EXPECT_EQ(picturesIn(again), 0) << "decoded away from the frame";
+  ASSERT_TRUE(avatars.waitForDecoding(std::chrono::seconds(10)));
+  app.advance(1);
   EXPECT_EQ(picturesIn(again), 1);
   settle();
   EXPECT_EQ(picturesIn(again), 1);
@@ -145,6 +160,8 @@ TEST_F(PlayerTest, avatarsThatFailOrAreNoPictureLeaveThePlaceholderAndNothingInT
       {"not found", avatarOf("seeded-5"), std::nullopt},  // every fifth player has no avatar
       {"a page", avatarOf("seeded-3"), Fault::HTML},
       {"huge", avatarOf("seeded-4"), Fault::HUGE_BODY},
+      {"endless", avatarOf("seeded-8"), Fault::ENDLESS_BODY},
+      {"huge once unpacked", avatarOf("seeded-9"), Fault::GZIP_BOMB},
       {"server error", avatarOf("seeded-6"), Fault::SERVER_ERROR},
       {"cut off", avatarOf("seeded-7"), Fault::DROP},
       {"no web address", "file:///etc/", std::nullopt},
@@ -200,7 +217,7 @@ TEST_F(PlayerTest, aNewPlayerOrALogoutDeletesTheOwnAvatarFiles) {
 TEST(avatarFolders, aPartFileLeftByTheLastExitGoesWhenThePlayerStarts) {
   engine::App app;
   engine::http::HttpClient http{app};
-  game::AvatarFetcher avatars{http};
+  game::AvatarFetcher avatars{app, http};
   game::Player player{app.runtime(), avatars};
   const testing_support::TempFolder documents, temporary;
   documents.write("avatarImg-p_64x64.png.part", "half");

@@ -1,5 +1,6 @@
 #include "scoreService/clientFixture.hpp"
 #include "support/logCapture.hpp"
+#include "support/loopbackServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,105 @@ TEST_F(ScoreClientTest, aMisbehavingServiceGivesAnErrorAndChangesNothing) {
   }
 }
 
+// A redirect could carry the signed request and its token elsewhere, and bring back a token
+// issued there: it is an error, the other address hears nothing and nothing is stored.
+TEST_F(ScoreClientTest, aRedirectIsAnErrorAndIsNotFollowed) {
+  testing_support::LoopbackServer elsewhere;
+  elsewhere.route("/v1/oauth/anonymousAccessToken", {200, R"({"accessToken": {"token": "theirs"}, "sid": "s"})"});
+  elsewhere.route("/v1/scores/bulk/json", {200, "{}"});
+  service.setRedirectTarget("http://" + elsewhere.host());
+  for (const std::string path : {"/oauth/anonymousAccessToken", "/scores/bulk/json"}) {
+    SCOPED_TRACE(path);
+    if (path == "/scores/bulk/json") {
+      ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+    }
+    const auto before = savedRows();
+    testing_support::LogCapture log;
+    service.failNext(Fault::REDIRECT, 1, path);
+    EXPECT_FALSE(request(path, Method::POST, {{"body", "[]"}}).has_value());
+    EXPECT_EQ(log.countContaining("redirect"), 1u);
+    EXPECT_EQ(savedRows(), before);
+  }
+  EXPECT_TRUE(elsewhere.received().empty());
+}
+
+// Cut off at the limit while they arrive, counted unpacked: not only once the whole answer is in
+// memory (an endless one would never be).
+TEST_F(ScoreClientTest, anOverlongAnswerIsCutOffWhileItArrives) {
+  ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+  for (const Fault fault : {Fault::HUGE_BODY, Fault::ENDLESS_BODY, Fault::GZIP_BOMB}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    testing_support::LogCapture log;
+    service.failNext(fault, 1, "/scores/bests");
+    EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+    EXPECT_EQ(log.countContaining("too large"), 1u);
+  }
+}
+
+// The game's own depth limit: deeper answers would overflow the stack in any later walk.
+TEST_F(ScoreClientTest, anAnswerNestedDeeperThanTheGamesFilesIsRefused) {
+  for (const bool withToken : {false, true}) {
+    SCOPED_TRACE(withToken ? "an answer to a request with a token" : "a token answer");
+    if (withToken) {
+      ASSERT_TRUE(request("/players/me", Method::GET).has_value());
+    }
+    const auto before = savedRows();
+    testing_support::LogCapture log;
+    service.failNext(Fault::DEEP_NESTING, 1, withToken ? "/scores/bests" : "/oauth/anonymousAccessToken");
+    EXPECT_FALSE(request("/scores/bests", Method::GET).has_value());
+    EXPECT_EQ(log.countContaining("nested deeper than"), 1u);
+    EXPECT_EQ(savedRows(), before);
+  }
+}
+
+// What the service hands over is kept only when it is short and free of control characters.
+TEST_F(ScoreClientTest, overlongOrControlCharacterValuesOfATokenAnswerAreNotKept) {
+  struct Case {
+    Fault fault;
+    std::vector<std::string> keptKeys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Fault::OVERLONG_TOKEN, {}, "no usable token"},
+      {Fault::OVERLONG_FIELDS, {"sfx-sgpAccessToken"}, "unusable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    client->clearPersistentData();
+    testing_support::LogCapture log;
+    service.failNext(c.fault, 1, "/oauth/anonymousAccessToken");
+    bool called = false;
+    client->getAccessToken([&](const auto&) { called = true; });
+    ASSERT_TRUE(runUntil([&] { return called; }));
+    std::vector<std::string> kept;
+    for (const auto& row : storage.getDatas("sfx-%")) kept.push_back(row.key);
+    EXPECT_EQ(kept, c.keptKeys);
+    EXPECT_GE(log.countContaining(c.line), 1u);
+    for (const auto& line : log.captured()) EXPECT_LT(line.size(), 300u);
+  }
+  EXPECT_EQ(client->getPersistentData("sgpAccessToken"), "tok-hostile");
+}
+
+// An error text of the service reaches the console short and without a terminal's escapes.
+TEST_F(ScoreClientTest, aServiceErrorTextIsPrintedShortAndWithoutControlCharacters) {
+  testing_support::LoopbackServer hostile;
+  const std::string message = "\x1b]0;owned\x07" + std::string(100000, 'm');
+  hostile.route("/v1/oauth/anonymousAccessToken", {500, json{{"error", {{"code", 1}, {"message", message}}}}.dump()});
+  auto config = clientConfig();
+  config.host = hostile.host();
+  client = makeClient(config);
+  client->clearPersistentData();
+  testing_support::LogCapture log;
+  bool called = false;
+  client->getAccessToken([&](const auto&) { called = true; });
+  ASSERT_TRUE(runUntil([&] { return called; }));
+  ASSERT_EQ(log.countContaining("platform api error: "), 1u);
+  for (const auto& line : log.captured()) {
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  }
+}
+
 TEST_F(ScoreClientTest, aCancelledRequestNeverCallsBack) {
   bool called = false;
   const auto id = client->doAuthRequest("/players/me", Method::GET, {}, [&](const auto&) { called = true; });
@@ -343,6 +443,17 @@ TEST_F(ScoreClientTest, theRequestDumpShowsNoSecretInAnyForm) {
     }
   }
   EXPECT_EQ(log.countContaining("Scoreflex sig"), 0u);
+}
+
+TEST(requestDump, anAnswerHidesItsSecretsWhateverJsonSpellingItUses) {
+  game::net::SecretFilter filter;
+  filter.add("tok/1");
+  filter.add("sid-a");
+  testing_support::LogCapture log;
+  game::net::dumpAnswer(filter, R"({"accessToken": {"token": "tok\/1"}, "sid": "\u0073id-\u0061", "me": "x"})");
+  for (const std::string form : {"tok/1", "tok\\/1", "sid-", "\\u0073"}) EXPECT_EQ(log.countContaining(form), 0u) << form;
+  EXPECT_EQ(log.countContaining("<hidden>"), 1u);
+  EXPECT_EQ(log.countContaining(R"("me":"x")"), 1u);
 }
 
 TEST(secretFilter, blanksEveryEncodingOfASecret) {

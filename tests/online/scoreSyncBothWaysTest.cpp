@@ -1,8 +1,12 @@
+#include "blocks/kindRegistry.hpp"
 #include "core/databaseHelper.hpp"
 #include "online/cloudScoreSynchroniser.hpp"
 #include "online/scorePostQueue.hpp"
 #include "plugins/desktopScoreService.hpp"
+#include "screens/maxScores.hpp"
+#include "triggerables/triggerableKinds.hpp"
 #include "scoreService/clientFixture.hpp"
+#include "support/logCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +23,27 @@ using nlohmann::json;
 // synchroniser, all talking to the one loopback service.
 struct Machine {
   Machine(engine::App& app, engine::http::HttpClient& http, const game::ScoreServiceConfig& config,
-          const game::DeviceProfile& device) {
+          const game::DeviceProfile& device)
+      : app(app), http(http), config(config), device(device) {
+    game::registerBlockKinds(kinds);
+    game::registerTriggerableKinds(kinds);
     EXPECT_TRUE(database.open(folder.path()));
+    restart();
+  }
+
+  // A new run of the game on the same save file.
+  void restart() {
+    synchroniser.reset();
+    libraries.scoreflex.reset();
+    queue.reset();
     client = std::make_unique<game::ScoreClient>(config, device, http, app.runtime(), storage);
     queue = std::make_unique<game::ScorePostQueue>(*client, storage, app.timers());
     auto plugin = std::make_unique<game::DesktopScoreService>(*client, *queue, app.runtime(),
                                                               [](const std::string&) { return true; });
     plugin->reachabilityChanged(true);
     libraries.scoreflex = std::move(plugin);
-    synchroniser = std::make_unique<game::CloudScoreSynchroniser>(database, storage, libraries, bus);
+    synchroniser = std::make_unique<game::CloudScoreSynchroniser>(
+        database, storage, libraries, bus, [this](const std::string& levelId) { return game::levelMaxScoreOf(kinds, levelId); });
   }
 
   void played(const std::string& levelId, double score, int stars, const std::string& solution) {
@@ -40,6 +56,11 @@ struct Machine {
   }
   int state(const std::string& key) const { return storage.getDatas(key).at(0).synchronisationState; }
 
+  engine::App& app;
+  engine::http::HttpClient& http;
+  game::ScoreServiceConfig config;
+  game::DeviceProfile device;
+  game::KindRegistry kinds;
   testing_support::TempFolder folder;
   engine::EventDispatcher bus;
   game::KeyValueStorage storage{bus};
@@ -109,6 +130,39 @@ TEST_F(scoreSyncBothWays, twoQuickPushesPostTheRowsOnce) {
   ASSERT_TRUE(runUntil([&] { return home.queue->size() == 0; }));
   EXPECT_EQ(service.bulkPosts().size(), 1u);
   EXPECT_EQ(service.scores("global.2.1").size(), 1u);
+}
+
+// A best the level cannot make, with blocks off the screen, never replaces the player's own.
+TEST_F(scoreSyncBothWays, aScoreAboveWhatTheLevelCanScoreIsNotMerged) {
+  home.played("1-1", 1200, 2, "id:1;x:100;y:200");
+  push(home);
+  away.client->setPersistentData("sgpAccessToken", home.client->getPersistentData("sgpAccessToken"));
+  bool posted = false;
+  away.client->submitScore("global.1.1", "999999999999", {.meta = "id:1;x:1e308;y:-1e308_3"},
+                           [&](const auto&) { posted = true; });
+  ASSERT_TRUE(runUntil([&] { return posted; }));
+  testing_support::LogCapture log;
+  pull(home);
+  EXPECT_EQ(home.database.getHighScore("1-1"), "1200");
+  EXPECT_EQ(home.database.getLevelSolution("1-1"), "id:1;x:100;y:200");
+  EXPECT_EQ(log.countContaining("above what the level can score"), 1u);
+}
+
+// With the service down, each start asks to post what is still pending: one post waits for
+// it, and goes once it is back.
+TEST_F(scoreSyncBothWays, aPendingScoreWaitsInOnePostAcrossStartsWhileTheServiceIsDown) {
+  home.played("1-6", 600, 2, "id:1;x:1;y:1");
+  service.failNext(testing_support::Fault::SERVER_ERROR, 3, "/scores/bulk/json");
+  for (int start = 0; start < 3; ++start) {
+    home.restart();
+    home.synchroniser->storeScore();
+    ASSERT_TRUE(runUntil([&] { return !home.queue->isSending(); }));
+    EXPECT_EQ(home.queue->size(), 1u);
+  }
+  home.queue->deliver();
+  ASSERT_TRUE(runUntil([&] { return home.queue->size() == 0; }));
+  EXPECT_EQ(service.bulkPosts().size(), 1u);
+  EXPECT_EQ(home.state(DatabaseHelper::scoreKey("1-6")), 1);
 }
 
 }  // namespace

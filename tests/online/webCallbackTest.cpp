@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,7 +147,12 @@ TEST_F(WebCallbackTest, aLoginAnswerCountsOnlyWithTheStateOfThisLogin) {
 
 class DesktopLoginTest : public WebCallbackTest {
  protected:
-  DesktopLoginTest() { listener = std::make_unique<game::LoopbackLogin>(app, *client, desktop); }
+  DesktopLoginTest() {
+    listener = std::make_unique<game::LoopbackLogin>(app, *client, desktop, [this](const std::vector<std::string>& argv) {
+      launched.push_back(argv);
+      return true;
+    });
+  }
 
   // What a browser does with an address: fetches it, following redirections.
   std::optional<engine::http::Response> browse(const std::string& url) {
@@ -154,42 +162,112 @@ class DesktopLoginTest : public WebCallbackTest {
     return page;
   }
 
+  // The address the local page the browser was started on forwards to.
+  std::string forwardedAddress() const {
+    EXPECT_EQ(launched.size(), 1u);
+    if (launched.empty() || launched.back().size() != 2) return "";
+    const std::filesystem::path page = launched.back()[1];
+    EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream in(page);
+    const std::string html{std::istreambuf_iterator<char>(in), {}};
+    const auto start = html.find("url=");
+    if (start == std::string::npos) return "";
+    std::string address = html.substr(start + 4, html.find('"', start) - start - 4);
+    for (auto at = address.find("&amp;"); at != std::string::npos; at = address.find("&amp;", at + 1)) {
+      address.replace(at, 5, "&");
+    }
+    return address;
+  }
+
+  std::vector<std::vector<std::string>> launched;
   std::unique_ptr<game::LoopbackLogin> listener;
-  game::WebCallback desktop{*client, app,
-                            game::WebPagePorts{.openPage = [this](const std::string& url) { opened.push_back(url); },
-                                               .prepareLogin = [this] { return listener->listen(); }}};
+  game::WebCallback desktop{
+      *client, app,
+      game::WebPagePorts{.openPage = [this](const std::string& url) { opened.push_back(url); },
+                         .prepareLogin = [this] { return listener->listen(); },
+                         .openLoginPage = [this](const std::string& url) { return listener->openAuthorizePage(url); }}};
 };
 
 TEST_F(DesktopLoginTest, theBrowserComesBackToTheLoopbackListenerAndThePlayerIsLoggedIn) {
   std::optional<bool> success;
   desktop.loginUserForAccessToken([&](bool ok) { success = ok; });
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_NE(opened[0].find("redirectUri=" + game::net::urlEncode(listener->redirectUri())), std::string::npos);
+  EXPECT_TRUE(opened.empty());
+  const std::string address = forwardedAddress();
+  EXPECT_NE(address.find("redirectUri=" + game::net::urlEncode(listener->redirectUri())), std::string::npos);
+  // The command line names the page only: the login's state is on none.
+  EXPECT_EQ(launched.at(0).at(1).find(std::string(*desktop.pendingLoginState())), std::string::npos);
 
-  const auto page = browse(opened[0]);
+  const auto page = browse(address);
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("go back to Quorzel"), std::string::npos);
   ASSERT_TRUE(ticksUntil([&] { return success.has_value(); }));
   EXPECT_TRUE(*success);
   EXPECT_TRUE(client->isPlayerLogged());
+  EXPECT_FALSE(listener->isListening());
+  EXPECT_FALSE(std::filesystem::exists(launched.at(0).at(1)));
 }
 
-TEST_F(DesktopLoginTest, aForgedAnswerOnTheListenerIsRefused) {
-  bool called = false;
-  desktop.loginUser([&](const std::string&) { called = true; });
+// Any local program can call the listener: without the state of the login in progress no
+// callback does anything, whatever its code, and the player's own answer still logs them in.
+TEST_F(DesktopLoginTest, callbacksWithoutThisLoginsStateAreRefusedWhateverTheirCode) {
+  bool hasToken = false;
+  client->getAccessToken([&](const auto& t) { hasToken = t.has_value(); });
+  ASSERT_TRUE(runUntil([&] { return hasToken; }));
+  const auto token = client->getPersistentData("sgpAccessToken");
+  std::optional<bool> success;
+  desktop.loginUserForAccessToken([&](bool ok) { success = ok; });
+  const std::string address = forwardedAddress();
+  const std::string forgedCode = service.issueLoginCode();
+  const std::vector<std::string> forged = {
+      "?status=200&code=200000",
+      "?status=400&code=12017",
+      "?status=200&code=200002&data=" + game::net::urlEncode(json{{"leaderboardId", "global.1.3"}}.dump()),
+      "?status=200&code=200003",
+      "?status=200&code=200004&data=" + game::net::urlEncode(json{{"code", forgedCode}, {"state", "forged"}}.dump()),
+      "?status=200&code=200004&data=" + game::net::urlEncode(json{{"code", forgedCode}}.dump()),
+  };
   testing_support::LogCapture log;
-  const json forged = {{"code", service.issueLoginCode()}, {"state", "forged"}};
-  const auto page = browse(listener->redirectUri() + "?status=200&code=200004&data=" + game::net::urlEncode(forged.dump()));
+  for (const auto& query : forged) {
+    const auto page = browse(listener->redirectUri() + query);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->status, 404) << query;
+  }
+  app.advance(60);
+  EXPECT_EQ(log.countContaining("without this login's state was refused"), forged.size());
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(launched.size(), 1u);
+  EXPECT_EQ(client->getPersistentData("sgpAccessToken"), token);
+  EXPECT_FALSE(success.has_value());
+
+  ASSERT_TRUE(browse(address).has_value());
+  ASSERT_TRUE(ticksUntil([&] { return success.has_value(); }));
+  EXPECT_TRUE(*success);
+  EXPECT_FALSE(listener->isListening());
+}
+
+TEST_F(DesktopLoginTest, aLoginThatFailsClosesTheListener) {
+  desktop.loginUser([](const std::string&) {});
+  const json data = {{"state", std::string(*desktop.pendingLoginState())}};
+  testing_support::LogCapture log;
+  const auto page = browse(listener->redirectUri() + "?status=400&code=10001&message=denied&data=" +
+                           game::net::urlEncode(data.dump()));
   ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(log.countContaining(" webview error: 10001: denied"), 1u);
+  EXPECT_FALSE(listener->isListening());
+  EXPECT_TRUE(launched.size() == 1 && !std::filesystem::exists(launched[0].at(1)));
+}
+
+TEST_F(DesktopLoginTest, pathsOtherThanTheCallbackAreNotFound) {
+  desktop.loginUser([](const std::string&) {});
   const std::string uri = listener->redirectUri();
   const auto other = browse(uri.substr(0, uri.rfind("/web/callback")) + "/elsewhere");
   ASSERT_TRUE(other.has_value());
   EXPECT_EQ(other->status, 404);
-  app.advance(5);
-  EXPECT_FALSE(called);
-  EXPECT_FALSE(client->isPlayerLogged());
-  EXPECT_EQ(log.countContaining("refused"), 1u);
+  EXPECT_TRUE(listener->isListening());
 }
 
 }  // namespace

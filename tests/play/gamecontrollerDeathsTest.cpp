@@ -208,6 +208,24 @@ TEST_F(gamecontrollerDeaths, theOfferOfTheDesignersSolution) {
   }
 }
 
+TEST_F(gamecontrollerDeaths, theBackKeyAnswersTheOfferNoBeforeItPauses) {
+  writeBarrierLevel("1-2");
+  openLevel("1-2");
+  loseByBarrier();
+  ASSERT_NE(controller.freeSolutionOffer(), nullptr);
+  const auto pressBack = [this] {
+    app.input().key("back", true);
+    app.input().key("back", false);
+    app.advance();
+  };
+  pressBack();
+  EXPECT_EQ(controller.freeSolutionOffer(), nullptr) << "the offer is the topmost box";
+  EXPECT_FALSE(controller.isPaused());
+  EXPECT_FALSE(heard("loadingSolution"));
+  pressBack();
+  EXPECT_TRUE(controller.isPaused()) << "then the key pauses as ever";
+}
+
 TEST_F(gamecontrollerDeaths, theOfferComesAgainAndLaysOutTheSolutionWhenConfirmed) {
   writeBarrierLevel("1-2");
   openLevel("1-2");

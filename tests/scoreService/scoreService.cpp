@@ -4,8 +4,10 @@
 #include "scoreService/avatarPicture.hpp"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace testing_support {
 namespace {
@@ -17,6 +19,40 @@ constexpr int BAD_SIGNATURE_CODE = 10001;
 constexpr int BAD_REQUEST_CODE = 10002;
 constexpr int NOT_FOUND_CODE = 10003;
 constexpr std::size_t HUGE_BODY_BYTES = 8 * 1024 * 1024;
+constexpr std::size_t BOMB_UNPACKED_BYTES = 64 * 1024 * 1024;
+constexpr int DEEP_NESTING_LEVELS = 100000;
+
+// `unpacked` spaces, gzip-compressed (about a thousandth of that).
+std::string gzipOfSpaces(std::size_t unpacked) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  const std::string chunk(1024 * 1024, ' ');
+  std::string out;
+  char buffer[64 * 1024];
+  for (std::size_t left = unpacked; left > 0 || stream.avail_in > 0;) {
+    if (stream.avail_in == 0) {
+      const std::size_t take = std::min(left, chunk.size());
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+      stream.avail_in = static_cast<uInt>(take);
+      left -= take;
+    }
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      deflate(&stream, Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    status = deflate(&stream, Z_FINISH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+  }
+  deflateEnd(&stream);
+  return out;
+}
 
 void answer(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -97,6 +133,11 @@ std::string ScoreService::apiBase() const { return "http://" + host() + "/" + co
 void ScoreService::failNext(Fault fault, int count, std::string pathPart) {
   std::lock_guard guard(lock);
   faults.insert(faults.end(), count, PlannedFault{fault, std::move(pathPart)});
+}
+
+void ScoreService::setRedirectTarget(std::string origin) {
+  std::lock_guard guard(lock);
+  redirectTarget = std::move(origin);
 }
 
 void ScoreService::expireTokens() {
@@ -190,6 +231,42 @@ bool ScoreService::misbehave(const httplib::Request& req, httplib::Response& res
                                  sink.write(body.data(), body.size() / 2);
                                  return false;
                                });
+      return true;
+    }
+    case Fault::REDIRECT:
+      res.status = 307;
+      res.set_header("Location", redirectTarget + req.path);
+      return true;
+    case Fault::ENDLESS_BODY:
+      res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+        static const std::string spaces(64 * 1024, ' ');
+        return sink.write(spaces.data(), spaces.size());
+      });
+      return true;
+    case Fault::GZIP_BOMB: {
+      // Through a provider of known length: the server library compresses no such body again.
+      res.set_header("Content-Encoding", "gzip");
+      auto packed = std::make_shared<const std::string>(gzipOfSpaces(BOMB_UNPACKED_BYTES));
+      res.set_content_provider(packed->size(), "application/json",
+                               [packed](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(packed->data() + offset, length);
+                               });
+      return true;
+    }
+    case Fault::DEEP_NESTING:
+      res.set_content(R"({"accessToken": )" + std::string(DEEP_NESTING_LEVELS, '[') +
+                          std::string(DEEP_NESTING_LEVELS, ']') + "}",
+                      "application/json");
+      return true;
+    case Fault::OVERLONG_TOKEN:
+      res.set_content(json{{"accessToken", {{"token", std::string(10000, 't') + "\r\n"}}}, {"sid", "sid-1"}}.dump(),
+                      "application/json");
+      return true;
+    case Fault::OVERLONG_FIELDS: {
+      const json player = {{"id", "p1"}, {"nickName", std::string(10000, 'n') + "\x1b[2J\r\n"}, {"avatarUrl", ""}};
+      res.set_content(json{{"accessToken", {{"token", "tok-hostile"}}}, {"sid", std::string(500000, 's')}, {"me", player}}
+                          .dump(),
+                      "application/json");
       return true;
     }
   }

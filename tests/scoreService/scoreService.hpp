@@ -34,6 +34,12 @@ enum class Fault {
   WRONG_TYPES,     // status 200, JSON whose fields have the wrong types
   HUGE_BODY,       // status 200, a body far larger than any answer
   DROP,            // the connection closes halfway through the body
+  REDIRECT,        // 307 to the same path at the redirect target
+  ENDLESS_BODY,    // status 200, a chunked body that never ends
+  GZIP_BOMB,       // status 200, a small gzip body that unpacks far larger than any answer
+  DEEP_NESTING,    // status 200, JSON nested far deeper than any answer
+  OVERLONG_TOKEN,  // a token answer whose token is overlong with a line break
+  OVERLONG_FIELDS,  // a token answer with a sound token, an overlong sid and a player name with control characters
 };
 
 struct ScoreServiceSettings {
@@ -81,6 +87,8 @@ class ScoreService {
   // Every token issued so far is unknown from now on, as after a restart of the service.
   void forgetTokens();
   void setStorageConfig(nlohmann::json config);
+  // Where REDIRECT sends the request: "http://host:port".
+  void setRedirectTarget(std::string origin);
   // A one-time code the code exchange accepts, as the login page would hand it out.
   std::string issueLoginCode();
 
@@ -138,6 +146,7 @@ class ScoreService {
   std::map<std::string, std::string> loginCodes;  // code -> "" (not yet used)
   std::map<std::string, std::vector<StoredScore>> boards;
   std::set<std::string> friendIds;  // the friends every player has
+  std::string redirectTarget = "http://127.0.0.1:9";
   nlohmann::json storageConfig = {{"showBanner", true}, {"showInterstitial", true}, {"scoreflexEnabled", true}};
   std::vector<std::string> lines;
   std::vector<nlohmann::json> bulks;

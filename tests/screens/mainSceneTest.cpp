@@ -41,7 +41,7 @@ TEST_F(mainScene, theOnlineButtonsFollowTheServiceSwitchAndTheNetwork) {
     wait(300);
     EXPECT_EQ(app.scenes().currentSceneName(), MainScene::NAME);  // a button press never leaves
     const std::vector<std::string> expected =
-        c.network ? std::vector<std::string>{"showLevelRankings", "showMoreInfo"} : std::vector<std::string>{};
+        c.network ? std::vector<std::string>{"showLeaderboard:global", "showMoreInfo"} : std::vector<std::string>{};
     EXPECT_EQ(calls, expected);
     network = !c.network;
     app.runtime().dispatch(engine::Event("networkStateChanged").set("state", network));

@@ -15,7 +15,7 @@ class onlineSettings : public testing_support::RankingFixture {
   }
 };
 
-TEST_F(onlineSettings, logsInThenOpensTheHubItCameFrom) {
+TEST_F(onlineSettings, logsInThenOpensTheSettingsPageAndTheHubItCameFrom) {
   for (const bool success : {true, false}) {
     go(game::MainScene::NAME);
     calls.clear();
@@ -23,6 +23,11 @@ TEST_F(onlineSettings, logsInThenOpensTheHubItCameFrom) {
     ASSERT_EQ(calls, std::vector<std::string>{"login"});
     EXPECT_EQ(shown(), OnlineSettingsScene::NAME);  // waits for the login
     loginAnswer(success);
+    // Logged in, the page the settings button asked for opens without a second tap; a failed
+    // login would only ask for another one.
+    const std::vector<std::string> expected =
+        success ? std::vector<std::string>{"login", "openSettings"} : std::vector<std::string>{"login"};
+    EXPECT_EQ(calls, expected);
     wait(300);
     ASSERT_EQ(shown(), game::PlatformScene::NAME);
     auto* hub = scene<game::PlatformScene>(game::PlatformScene::NAME);

@@ -160,6 +160,20 @@ TEST_F(platformWayIn, theWorldScreensRankBoxOpensTheHubOfTheGlobalBoardAndBackRe
   EXPECT_EQ(shown(), game::WorldSelectionScene::NAME);
 }
 
+TEST_F(platformWayIn, theTitlesLeaderboardButtonOpensTheHubOfTheGlobalBoardAndBackReturns) {
+  services = game::nativeScreenServices(context);
+  context.nativeLibraries.networkState = true;
+  go(game::MainScene::NAME);
+  wait(200);
+  tap(120, 440);
+  wait(300);
+  ASSERT_EQ(shown(), game::PlatformScene::NAME);
+  EXPECT_EQ(scene<game::PlatformScene>(game::PlatformScene::NAME)->leaderboard(), "global");
+  tap(game::TouchZones::BACK.x, game::TouchZones::BACK.y);
+  wait(300);
+  EXPECT_EQ(shown(), game::MainScene::NAME);
+}
+
 TEST_F(platformWayIn, theRanksAreAskedOfThePlugInAndOnlyAnAnswerWithoutErrorIsPassedOn) {
   std::vector<json> answers;
   engine::Owner screen;

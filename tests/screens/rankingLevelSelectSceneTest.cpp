@@ -85,17 +85,4 @@ TEST_F(rankingLevelSelect, backGoesToTheOpenerOrTheLevelList) {
   }
 }
 
-TEST_F(rankingLevelSelect, theTitlesButtonOpensTheGridOfTheSelectedWorld) {
-  go(game::MainScene::NAME);
-  context.gameConfiguration.runtimeConfiguration.setSelectedWorld(2);
-  game::nativeScreenServices(context).showLevelRankings();
-  wait(300);
-  ASSERT_EQ(shown(), RankingLevelSelectScene::NAME);
-  EXPECT_EQ(scene<RankingLevelSelectScene>(RankingLevelSelectScene::NAME)->world(), 2);
-  app.input().key("back", true);
-  app.input().key("back", false);
-  wait(300);
-  EXPECT_EQ(shown(), game::MainScene::NAME);
-}
-
 }  // namespace

@@ -26,7 +26,7 @@ class ScreenFixture : public ::testing::Test {
     services.showLeaderboard = [this](const std::string& id) { calls.push_back("showLeaderboard:" + id); };
     services.showMoreInfo = [this] { calls.push_back("showMoreInfo"); };
     services.hasMoreInfo = [this] { return moreInfo; };
-    services.showLevelRankings = [this] { calls.push_back("showLevelRankings"); };
+    services.hasStoreRating = [this] { return storeRating; };
     services.openSettings = [this] { calls.push_back("openSettings"); };
     services.openInviteFriend = [this] { calls.push_back("openInviteFriend"); };
     services.isPlayerLogged = [this] { return logged; };
@@ -88,6 +88,7 @@ class ScreenFixture : public ::testing::Test {
   bool network = true;
   bool logged = false;
   bool moreInfo = true;
+  bool storeRating = true;
 };
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include "screenFixture.hpp"
 #include "support/logCapture.hpp"
 
+#include "engine/display/text.hpp"
+
 namespace {
 
 using game::ShareScene;
@@ -89,6 +91,31 @@ TEST_F(shareScene, aShareOpensTenLevelsOnceAndTheSharePageEveryTime) {
   EXPECT_EQ(again.rewardText(1), nullptr) << "a given reward is no longer offered";
   EXPECT_EQ(again.rewardText(2), nullptr);
   EXPECT_NE(again.rewardText(3), nullptr);
+}
+
+// The reward texts finish the titles' sentences: one space after the title, not a gap.
+TEST_F(shareScene, eachRewardTextGoesOnOneSpaceAfterItsTitle) {
+  ShareScene& screen = open();
+  const auto titleNamed = [&](std::string_view words) -> const engine::DisplayObject* {
+    for (std::size_t i = 0; i < screen.view().numChildren(); ++i) {
+      const auto* text = dynamic_cast<const engine::Text*>(&screen.view().child(i));
+      if (text && text->text() == words) return text;
+    }
+    return nullptr;
+  };
+  const struct {
+    const char* title;
+    int slot;
+  } sentences[] = {{"Share this game", 1}, {"Follow us", 3}};
+  for (const auto& sentence : sentences) {
+    const auto* title = titleNamed(sentence.title);
+    ASSERT_NE(title, nullptr) << sentence.title;
+    ASSERT_NE(screen.rewardText(sentence.slot), nullptr) << sentence.title;
+    const auto& titleText = dynamic_cast<const engine::Text&>(*title);
+    const float gap = screen.rewardText(sentence.slot)->contentBounds().xMin - title->contentBounds().xMax;
+    EXPECT_GT(gap, 0) << sentence.title;
+    EXPECT_LT(gap, titleText.fontSize() / 2) << sentence.title;
+  }
 }
 
 TEST_F(shareScene, eitherFollowButtonGivesTheFiveLevelsOnceAndOpensItsPage) {

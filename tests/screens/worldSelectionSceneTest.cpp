@@ -67,6 +67,37 @@ TEST_F(worldSelection, thePromotionalPageOffersRatingAndMoreGames) {
   EXPECT_EQ(calls, (std::vector<std::string>{"getRanks:global", "openStoreRating", "showMoreInfo"}));
 }
 
+// Settled on a page, the player sees that page alone over the scenery: the volcano's edge holds
+// no strip of the promotional page, and the promotional picture covers the screen to its top.
+TEST_F(worldSelection, aSettledPageShowsAloneAndThePromotionalPictureCoversTheScreen) {
+  auto& world = enter();
+  arriveAt(world, 4);
+  for (const auto* object : world.board()->pageElements(5)) EXPECT_FALSE(object->isVisible());
+  arriveAt(world, 5);
+  const auto promotional = world.board()->pageElements(5);
+  ASSERT_FALSE(promotional.empty());
+  const engine::Bounds cover = promotional.front()->contentBounds();
+  EXPECT_LE(cover.yMin, 0);
+  EXPECT_GE(cover.yMax, engine::CONTENT_HEIGHT);
+  EXPECT_LE(cover.xMin, 0);
+  EXPECT_GE(cover.xMax, engine::CONTENT_WIDTH);
+  for (int page = 1; page <= 4; ++page) {
+    for (const auto* object : world.board()->pageElements(page)) EXPECT_FALSE(object->isVisible()) << page;
+  }
+}
+
+// Without a store page the rating page shows dimmed, as the title's online buttons do offline,
+// and a tap on it does nothing.
+TEST_F(worldSelection, withoutAStorePageTheRatingPageShowsDimmedAndDoesNothing) {
+  storeRating = false;
+  auto& world = enter();
+  arriveAt(world, 5);
+  tap(160, 240);  // inside both zones: the rating zone was added first
+  EXPECT_EQ(calls, std::vector<std::string>{"getRanks:global"});
+  ASSERT_NE(world.ratingPicture(), nullptr);
+  EXPECT_FLOAT_EQ(world.ratingPicture()->alpha(), game::MainScene::OFFLINE_ALPHA);
+}
+
 TEST_F(worldSelection, withoutAPageToOpenMoreGamesShowsDimmedAndDoesNothing) {
   moreInfo = false;
   auto& world = enter();

@@ -30,4 +30,14 @@ void TempResources::writePng(const std::string& name, int width, int height,
   SDL_FreeSurface(surface);
 }
 
+void TempResources::writeJpeg(const std::string& name, int width, int height) const {
+  const auto file = path() / name;
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 128, 128, 128));
+  EXPECT_EQ(IMG_SaveJPG(surface, file.c_str(), 90), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace testing_support

@@ -33,6 +33,8 @@ class TempResources : public TempFolder {
   // A transparent PNG with the given rectangles filled opaque red.
   void writePng(const std::string& name, int width, int height,
                 const std::vector<PixelRect>& red = {}) const;
+  // An opaque grey JPEG.
+  void writeJpeg(const std::string& name, int width, int height) const;
 
  private:
   UseResourceFolder use;

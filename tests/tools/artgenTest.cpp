@@ -492,6 +492,85 @@ TEST(artgen, theHelpPictureLeavesRoomForTheConfirmationBox) {
   EXPECT_GT(pixelAt(*help, 160, 100)[3], 200);
 }
 
+// Resting with its top at y 288, the help picture's rows from 480 - 288 on lie below the screen:
+// the box must end above them.
+TEST(artgen, theHelpPictureEndsOnTheScreen) {
+  const SurfacePtr help = loadRgba(RES / "gfx/ingame_help.png");
+  ASSERT_TRUE(help);
+  const int onScreen = 480 - 288;
+  EXPECT_TRUE(rectIsTransparent(help.get(), {{"x", 0}, {"y", onScreen}, {"width", 320}, {"height", help->h - onScreen}}));
+}
+
+// 1-2's help shows its block: a triangle pointing left, at the right, to be dragged to a ghost of
+// itself on the left (the finger goes from right to left too).
+TEST(artgen, theMoveHelpShowsATriangleDraggedToTheLeft) {
+  const SurfacePtr help = loadRgba(RES / "worlds/1/tutorial/tuto_04.png");
+  ASSERT_TRUE(help);
+  const auto solidIn = [&](int x) {
+    int count = 0;
+    for (int y = 0; y < help->h; ++y) count += pixelAt(*help, x, y)[3] > 200 ? 1 : 0;
+    return count;
+  };
+  int first = -1, last = -1, left = 0, right = 0;
+  for (int x = 0; x < help->w; ++x) {
+    const int solid = solidIn(x);
+    (x < help->w / 2 ? left : right) += solid;
+    if (x >= help->w / 2 && solid > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_GT(right, 3 * left) << "the block stands on the right, its ghost on the left";
+  ASSERT_GT(last - first, 20);
+  EXPECT_LT(solidIn(first + 4), solidIn(last - 4) / 2) << "its point is on its left";
+}
+
+// The side walls stand over the play's edges: beyond their rim a ball against the wall (its
+// centre 11 points in, 10 wide either side) and the barrier's emitter (8 in) must show through.
+TEST(artgen, theSideWallsLeaveTheBallAndTheEmittersInSight) {
+  for (int world = 1; world <= 4; ++world) {
+    const fs::path path = RES / "worlds" / std::to_string(world) / "wall.png";
+    SCOPED_TRACE(path.string());
+    const SurfacePtr wall = loadRgba(path);
+    ASSERT_TRUE(wall);
+    EXPECT_GT(pixelAt(*wall, 1, wall->h / 2)[3], 200) << "the rim at the screen's edge is solid";
+    for (int x = 5; x < wall->w; ++x) {
+      for (int y = 0; y < wall->h; y += 7) EXPECT_LT(pixelAt(*wall, x, y)[3], 100) << x << ", " << y;
+    }
+  }
+}
+
+// The title's squares fade in at (48, 314) and (275, 314), 63 points wide; the prompt's picture
+// at (160, 330), 202 wide, must leave its 21 points at either end to them.
+TEST(artgen, thePromptStandsClearOfTheTitlesSquares) {
+  const SurfacePtr prompt = loadRgba(RES / "gfx/mainScreen/touch_screen.png");
+  ASSERT_TRUE(prompt);
+  ASSERT_EQ(prompt->w, 202);
+  EXPECT_TRUE(rectIsTransparent(prompt.get(), {{"x", 0}, {"y", 0}, {"width", 21}, {"height", prompt->h}}));
+  EXPECT_TRUE(rectIsTransparent(prompt.get(), {{"x", 202 - 21}, {"y", 0}, {"width", 21}, {"height", prompt->h}}));
+  EXPECT_FALSE(rectIsTransparent(prompt.get(), {{"x", 21}, {"y", 0}, {"width", 202 - 42}, {"height", prompt->h}}))
+      << "the prompt is drawn";
+}
+
+// The credits' names rise along the middle of their background (x 60 to 260): the mascot's
+// blue must stand elsewhere, or the white names cross it unreadably.
+TEST(artgen, theCreditsMascotStandsOutOfTheNamesWay) {
+  const SurfacePtr background = loadRgba(RES / "worlds/4/tutorial/credits/bg_05_the_end.png");
+  ASSERT_TRUE(background);
+  const auto mascotBlueIn = [&](int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < background->h; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = pixelAt(*background, x, y);
+        if (p[2] > 200 && p[0] < 120 && p[1] > 120 && p[1] < 200) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(mascotBlueIn(60, 260), 0);
+  EXPECT_GT(mascotBlueIn(260, 320), 50) << "the mascot is drawn";
+}
+
 // A glow cut by the picture's edge shows as a hard box behind the star.
 TEST(artgen, starGlowsFadeOutInsideTheirPictures) {
   for (const char* path : {"gfx/scoring_star_on.png", "worlds/common/big_star_scoring.png",

@@ -60,6 +60,30 @@ class springBoard : public ::testing::Test {
   std::vector<std::string> tapped;
 };
 
+// Pages 260 apart, each 320 wide: at rest a neighbour's edge would lie over the page shown.
+TEST_F(springBoard, atRestOnlyTheCurrentPageShowsAndWhileMovingEveryPage) {
+  auto& board = makeBoard(3);
+  const auto shown = [&board] {
+    std::vector<int> pages;
+    for (int page = 1; page <= 3; ++page) {
+      if (board.pageElements(page).front()->isVisible()) pages.push_back(page);
+    }
+    return pages;
+  };
+  EXPECT_EQ(shown(), std::vector<int>{1});
+  drag(200, -140, 600, false);
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3})) << "a drag shows the neighbours coming";
+  app.input().touch(0, TouchPhase::ENDED, 60, ORIGIN_Y, app.now() + 600);
+  app.advance(2);
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3})) << "and the slide";
+  settle();
+  ASSERT_EQ(board.currentPage(), 1);
+  EXPECT_EQ(shown(), std::vector<int>{2});
+  board.changePage(0);
+  settle();
+  EXPECT_EQ(shown(), std::vector<int>{1});
+}
+
 TEST_F(springBoard, aReleaseTurnsThePageOrSnapsBackByDistanceAndTime) {
   struct Case {
     float distance;

@@ -1,6 +1,7 @@
 // Pictures of the play: fixed pieces, world scenery (backgrounds, headers, walls, footers,
 // obstacle pieces, falling decorations), the play buttons, dialogs and end-of-level pictures.
 #include "effects.hpp"
+#include "footerHoles.hpp"
 #include "pictures.hpp"
 #include "playObjects.hpp"
 #include "ui.hpp"
@@ -57,7 +58,7 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgb(g, 0, p.ground.lighter(0.2).r, p.ground.lighter(0.2).g, p.ground.lighter(0.2).b);
   cairo_pattern_add_color_stop_rgb(g, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b);
-  // holes at the scoring zones: x 26-76 (x2), 135-185 (x4), 244-294 (x2)
+  // holes at the scoring zones: x 26-76, 135-185, 244-294
   const double holes[3][2] = {{26, 76}, {135, 185}, {244, 294}};
   cairo_move_to(cr, 0, 8);
   for (const auto& hole : holes) {
@@ -76,10 +77,13 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   setColor(cr, p.groundDark.darker(0.5));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  const HoleMultipliers multipliers = footerHoleMultipliers(world, variant);
   for (int i = 0; i < 3; ++i) {
     const double cx = (holes[i][0] + holes[i][1]) / 2;
-    glow(cr, cx, h, 30, (i == 1 ? colors::GOLD : colors::CYAN).withAlpha(0.6));
-    outlinedText(cr, i == 1 ? "x4" : "x2", cx, h - 14, 14, i == 1 ? colors::GOLD : colors::CYAN, colors::DARK);
+    const int multiplier = multipliers[static_cast<std::size_t>(i)];
+    const Color color = multiplier == 4 ? colors::GOLD : colors::CYAN;
+    glow(cr, cx, h, 30, color.withAlpha(0.6));
+    outlinedText(cr, "x" + std::to_string(multiplier), cx, h - 14, 14, color, colors::DARK);
   }
   // stone steps: the pyramid, with a little per-variant ornament
   for (int i = 0; i < 4; ++i) {
@@ -90,24 +94,28 @@ void footer(cairo_t* cr, double w, double h, int world, int variant) {
   }
 }
 
+// The side wall stands at the screen's edge (x 0 of the picture; the right wall is this picture
+// flipped). Only its outer rim is solid: a ball against the wall (its centre about 11 points in)
+// and the barrier's emitter (8 points in) stay in sight over the rest.
+constexpr double WALL_RIM = 4;
+
 void wall(cairo_t* cr, double w, double h, int world) {
   const WorldPalette& p = worldPalette(world);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_t* shadow = cairo_pattern_create_linear(WALL_RIM, 0, w * 0.6, 0);
+  cairo_pattern_add_color_stop_rgba(shadow, 0, p.groundDark.r, p.groundDark.g, p.groundDark.b, 0.35);
+  cairo_pattern_add_color_stop_rgba(shadow, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b, 0);
+  cairo_set_source(cr, shadow);
+  cairo_rectangle(cr, WALL_RIM, 0, w - WALL_RIM, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shadow);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, WALL_RIM, 0);
   cairo_pattern_add_color_stop_rgb(g, 0, p.groundDark.r, p.groundDark.g, p.groundDark.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.6, p.ground.r, p.ground.g, p.ground.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, p.groundDark.r, p.groundDark.g, p.groundDark.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, p.ground.r, p.ground.g, p.ground.b);
   cairo_set_source(cr, g);
-  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_rectangle(cr, 0, 0, WALL_RIM, h);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  setColor(cr, p.groundDark.darker(0.4));
-  cairo_set_line_width(cr, 1);
-  for (int y = 20; y < int(h); y += 24) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, w, y + 3);
-  }
-  cairo_stroke(cr);
-  for (int y = 10; y < int(h); y += 48) glow(cr, w * 0.7, y, 4, p.accent.withAlpha(0.6));
+  for (int y = 10; y < int(h); y += 48) glow(cr, WALL_RIM / 2, y, 2.5, p.accent.withAlpha(0.6));
 }
 
 void header(cairo_t* cr, double w, double h, int world) {
@@ -324,12 +332,13 @@ void dialogs(std::vector<Picture>& out) {
     });
   }
   // The top 22 points stay clear: resting, the picture's top is at y 282 to 288, and the
-  // confirmation boxes reach down to y 296.
+  // confirmation boxes reach down to y 296. So do its last 10: at rest its bottom 6 lie below
+  // the screen, and the box keeps a margin above the screen's edge.
   add(out, "gfx/ingame_help.png", 320, 198, [](cairo_t* cr, double w, double h) {
-    constexpr double CLEAR_TOP = 22;
+    constexpr double CLEAR_TOP = 22, CLEAR_BOTTOM = 10;
     cairo_save(cr);
     cairo_translate(cr, 6, CLEAR_TOP);
-    panel(cr, w - 12, h - CLEAR_TOP, "NEED A HAND?", {"Stuck on this level?", "Pause, then press SOLUTION", "to see how the blocks go."});
+    panel(cr, w - 12, h - CLEAR_TOP - CLEAR_BOTTOM, "NEED A HAND?", {"Stuck on this level?", "Pause, then press SOLUTION", "to see how the blocks go."});
     cairo_restore(cr);
   });
   add(out, "gfx/ranking_box.png", 172, 56, [](cairo_t* cr, double w, double h) {

@@ -92,7 +92,12 @@ void titleScreen(std::vector<Picture>& out) {
   });
   add(out, "gfx/mainScreen/square.png", 63, 63, [](cairo_t* cr, double w, double h) { drawSquareBlock(cr, w / 2, h / 2, 58, colors::BLOCK); });
   add(out, "gfx/mainScreen/triangle.png", 55, 63, [](cairo_t* cr, double w, double h) { drawTriangleBlock(cr, w / 2, h / 2, w, h, colors::BUMPER); });
-  add(out, "gfx/mainScreen/touch_screen.png", 202, 24, [](cairo_t* cr, double w, double h) { banner(cr, w, h, "TOUCH THE SCREEN", colors::WHITE); });
+  // The prompt stands between the title's two fading squares, which reach 21 points into its
+  // picture from either end.
+  add(out, "gfx/mainScreen/touch_screen.png", 202, 24, [](cairo_t* cr, double w, double h) {
+    const double clear = 23;
+    outlinedText(cr, "TOUCH THE SCREEN", w / 2, h / 2, h * 0.8, colors::WHITE, colors::DARK, w - 2 * clear, std::max(1.5, h * 0.08));
+  });
   add(out, "gfx/velmora_games_studio.png", 235, 98, [](cairo_t* cr, double w, double h) {
     roundedRectPath(cr, 4, 4, w - 8, h - 8, 20);
     fillShaded(cr, Color::hex(0x2a2440), 2);

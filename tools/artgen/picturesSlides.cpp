@@ -393,11 +393,19 @@ void helpOverlays(std::vector<Picture>& out) {
   };
   out.push_back({"worlds/1/tutorial/tuto_02_circle.png", 62, 202, ring});
   out.push_back({"worlds/1/tutorial/tuto_circle.png", 58, 58, ring});
-  out.push_back({"worlds/1/tutorial/tuto_04.png", 158, 48, [](cairo_t* cr, double w, double h) {
-                   drawSquareBlock(cr, 24, h / 2, 34, colors::BLOCK);
-                   arrow(cr, 50, h / 2, w - 40, h / 2, colors::GOLD);
+  // 1-2's block: the triangle with its point to the left, which the player drags to the left.
+  const auto pointingLeft = [](cairo_t* cr, double cx, double cy) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, -1, 1);
+    drawTriangleBlock(cr, 0, 0, 36, 40, colors::BLOCK);
+    cairo_restore(cr);
+  };
+  out.push_back({"worlds/1/tutorial/tuto_04.png", 158, 48, [pointingLeft](cairo_t* cr, double w, double h) {
+                   pointingLeft(cr, w - 22, h / 2);
+                   arrow(cr, w - 48, h / 2, 42, h / 2, colors::GOLD);
                    cairo_push_group(cr);
-                   drawSquareBlock(cr, w - 22, h / 2, 34, colors::BLOCK);
+                   pointingLeft(cr, 22, h / 2);
                    cairo_pop_group_to_source(cr);
                    cairo_paint_with_alpha(cr, 0.5);
                  }});
@@ -412,9 +420,20 @@ void helpOverlays(std::vector<Picture>& out) {
                    fillShaded(cr, Color::hex(0xffd2a8), 1.6);
                    cairo_restore(cr);
                  }});
+  // The credits' names rise up the middle: a darker column keeps them readable, and the mascot
+  // waits in a corner, out of their way.
   out.push_back({"worlds/4/tutorial/credits/bg_05_the_end.png", 320, 480, [](cairo_t* cr, double w, double h) {
                    backdrop(cr, w, h, 1);
-                   mascotIn(cr, w / 2, h - 90, 1.2, false);
+                   cairo_pattern_t* column = cairo_pattern_create_linear(30, 0, w - 30, 0);
+                   cairo_pattern_add_color_stop_rgba(column, 0, 0, 0, 0, 0);
+                   cairo_pattern_add_color_stop_rgba(column, 0.2, 0, 0, 0, 0.35);
+                   cairo_pattern_add_color_stop_rgba(column, 0.8, 0, 0, 0, 0.35);
+                   cairo_pattern_add_color_stop_rgba(column, 1, 0, 0, 0, 0);
+                   cairo_set_source(cr, column);
+                   cairo_rectangle(cr, 30, 0, w - 60, h);
+                   cairo_fill(cr);
+                   cairo_pattern_destroy(column);
+                   mascotIn(cr, w - 20, h - 20, 0.45, false);
                  }});
 }
 

@@ -96,7 +96,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // The game's chatter (plug-in stubs and the like) would bury the results; warnings and errors
 // still reach stderr.
 void warningsAndErrorsOnly(engine::log::Level level, std::string_view line) {
-  if (level != engine::log::Level::INFO) engine::log::printToConsole(level, line);
+  if (level == engine::log::Level::WARN || level == engine::log::Level::ERROR) engine::log::printToConsole(level, line);
 }
 
 // Plays every arrangement (placed, or by hand when asked: a place a finger cannot reach is then

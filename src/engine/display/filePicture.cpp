@@ -36,63 +36,38 @@ const char* formatOf(const std::vector<char>& bytes) {
   return nullptr;
 }
 
-// Nothing, with the reason in `why`, when the file is refused.
-std::shared_ptr<SDL_Surface> decode(const std::filesystem::path& file, const PictureLimits& limits, std::string& why) {
+}  // namespace
+
+Result<std::shared_ptr<SDL_Surface>> FilePicture::decode(const std::filesystem::path& file, const PictureLimits& limits) {
   std::error_code failed;
   const auto bytes = std::filesystem::file_size(file, failed);
-  if (failed) {
-    why = "cannot be read";
-    return nullptr;
-  }
-  if (bytes > limits.maxBytes) {
-    why = "is larger than " + std::to_string(limits.maxBytes) + " bytes";
-    return nullptr;
-  }
+  if (failed) return Error{"cannot be read"};
+  if (bytes > limits.maxBytes) return Error{"is larger than " + std::to_string(limits.maxBytes) + " bytes"};
   std::ifstream in(file, std::ios::binary);
   std::vector<char> content{std::istreambuf_iterator<char>(in), {}};
   const char* format = formatOf(content);
+  if (!format) return Error{"is no PNG or JPEG picture"};
+  // Both formats say their size before any pixel: a small file may claim a huge picture.
+  const auto size = std::strcmp(format, "PNG") == 0 ? pngHeaderSize(file) : jpegHeaderSize(file);
+  if (!size) return Error{"is damaged"};
   const std::string tooWide = "is larger than " + std::to_string(limits.maxSide) + " pixels a side";
-  if (!format) {
-    why = "is no PNG or JPEG picture";
-    return nullptr;
-  }
-  // A PNG says its size before any pixel is decoded.
-  if (const auto size = pngHeaderSize(file);
-      size && (size->width > limits.maxSide || size->height > limits.maxSide)) {
-    why = tooWide;
-    return nullptr;
-  }
+  if (size->width > limits.maxSide || size->height > limits.maxSide) return Error{tooWide};
   SDL_RWops* stream = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()));
   SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, format) : nullptr;
-  if (!surface) {
-    why = "is damaged";
-    return nullptr;
-  }
+  if (!surface) return Error{"is damaged"};
   std::shared_ptr<SDL_Surface> owned(surface, SDL_FreeSurface);
-  if (surface->w > limits.maxSide || surface->h > limits.maxSide) {
-    why = tooWide;
-    return nullptr;
-  }
+  if (surface->w > limits.maxSide || surface->h > limits.maxSide) return Error{tooWide};
   return owned;
 }
 
-}  // namespace
-
 std::unique_ptr<FilePicture> FilePicture::load(const std::filesystem::path& file, const PictureLimits& limits,
                                                float widthPt, float heightPt) {
-  std::string why;
-  auto pixels = decode(file, limits, why);
+  auto pixels = decode(file, limits);
   if (!pixels) {
-    log::warn("picture '{}' {}; not read", file.filename().string(), why);
+    log::warn("picture '{}' {}; not read", file.filename().string(), pixels.error());
     return nullptr;
   }
-  return std::make_unique<FilePicture>(std::move(pixels), widthPt, heightPt);
-}
-
-std::optional<std::string> FilePicture::whyRefused(const std::filesystem::path& file, const PictureLimits& limits) {
-  std::string why;
-  if (decode(file, limits, why)) return std::nullopt;
-  return why;
+  return std::make_unique<FilePicture>(std::move(*pixels), widthPt, heightPt);
 }
 
 FilePicture::FilePicture(std::shared_ptr<SDL_Surface> pixels, float widthPt, float heightPt)

@@ -1,8 +1,10 @@
 // A picture read from a file of the game's own folders rather than the resources (a downloaded
-// avatar). Only PNG and JPEG files within the limits are read: anything else, however it is
-// named, is refused with one line. Decoded once when made; the texture is made when first drawn.
+// avatar). Only PNG and JPEG files within the limits are read, their size checked in their
+// header before any pixel is decoded: anything else, however it is named, is refused with one
+// line. Decoded once when made; the texture is made when first drawn.
 #pragma once
 
+#include "engine/core/result.hpp"
 #include "engine/display/displayObject.hpp"
 
 #include <cstdint>
@@ -27,8 +29,9 @@ class FilePicture : public DisplayObject {
   // Nothing (one log line) when the file is missing, too large, or no PNG or JPEG picture.
   static std::unique_ptr<FilePicture> load(const std::filesystem::path& file, const PictureLimits& limits,
                                            float widthPt, float heightPt);
-  // Why `load` would refuse the file ("is no PNG or JPEG picture"), or nothing when it is fine.
-  static std::optional<std::string> whyRefused(const std::filesystem::path& file, const PictureLimits& limits);
+  // The file's pixels, or why they are refused ("is no PNG or JPEG picture"). Any thread: for
+  // decoding away from the frames.
+  static Result<std::shared_ptr<SDL_Surface>> decode(const std::filesystem::path& file, const PictureLimits& limits);
 
   FilePicture(std::shared_ptr<SDL_Surface> pixels, float widthPt, float heightPt);
 

@@ -35,8 +35,37 @@ std::optional<PictureSize> pngHeaderSize(const std::filesystem::path& file) {
   return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::optional<PictureSize> jpegHeaderSize(const std::filesystem::path& file) {
+  constexpr int MARKER = 0xFF;
+  std::ifstream in(file, std::ios::binary);
+  if (in.get() != MARKER || in.get() != 0xD8) return std::nullopt;
+  for (;;) {
+    if (in.get() != MARKER) return std::nullopt;
+    int marker = in.get();
+    while (marker == MARKER) marker = in.get();  // fill bytes
+    if (marker == std::char_traits<char>::eof()) return std::nullopt;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end or scan before any frame
+    std::array<unsigned char, 2> length{};
+    if (!in.read(reinterpret_cast<char*>(length.data()), 2)) return std::nullopt;
+    const int bytes = (length[0] << 8) | length[1];
+    if (bytes < 2) return std::nullopt;
+    // SOF0 to SOF15 but for DHT (C4), JPG (C8) and DAC (CC).
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      std::array<unsigned char, 5> frame{};  // precision, height, width
+      if (bytes < 7 || !in.read(reinterpret_cast<char*>(frame.data()), frame.size())) return std::nullopt;
+      const int height = (frame[1] << 8) | frame[2];
+      const int width = (frame[3] << 8) | frame[4];
+      if (width == 0 || height == 0) return std::nullopt;
+      return PictureSize{width, height};
+    }
+    if (!in.seekg(bytes - 2, std::ios::cur)) return std::nullopt;
+  }
+}
+
 std::optional<PictureSize> pictureFileSize(const std::filesystem::path& file) {
   if (const auto size = pngHeaderSize(file)) return size;
+  if (const auto size = jpegHeaderSize(file)) return size;
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (!surface) return std::nullopt;
   const PictureSize size{surface->w, surface->h};

@@ -14,6 +14,9 @@ struct PictureSize {
 
 // A PNG's size from its IHDR chunk; nothing for other or damaged files.
 std::optional<PictureSize> pngHeaderSize(const std::filesystem::path& file);
+// A JPEG's size from its frame header (SOFn); nothing for other or damaged files, and for a
+// height left to a later marker.
+std::optional<PictureSize> jpegHeaderSize(const std::filesystem::path& file);
 
 // The header's size when it has one, else the size of the decoded picture; nothing when the
 // file cannot be read as a picture.

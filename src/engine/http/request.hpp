@@ -27,7 +27,10 @@ struct Request {
   Headers headers;
   std::string body;  // sent with POST
   double timeoutSec = DEFAULT_TIMEOUT_SEC;  // the whole exchange, connection included
-  std::size_t maxBodyBytes = 0;  // a longer answer is cut off with TOO_LARGE; 0: no limit
+  // A longer answer is cut off with TOO_LARGE, counted as it arrives and after unpacking; 0: no limit.
+  std::size_t maxBodyBytes = 0;
+  // Off: a redirect is the answer itself (its status and headers), not followed.
+  bool followRedirects = true;
 };
 
 enum class ErrorKind {

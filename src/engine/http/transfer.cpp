@@ -120,7 +120,7 @@ bool Transfer::setUp() {
 
   ok = setOption(easy, CURLOPT_URL, request.url.c_str()) &&
        setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS) &&
-       setOption(easy, CURLOPT_FOLLOWLOCATION, 1L) &&
+       setOption(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L) &&
        setOption(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS) &&
        setOption(easy, CURLOPT_USERAGENT, "Quorzel") &&
        setOption(easy, CURLOPT_ACCEPT_ENCODING, "") &&

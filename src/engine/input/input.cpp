@@ -56,13 +56,19 @@ bool Input::touch(int id, TouchPhase phase, float x, float y, double timeMs) {
   // While disabled no touch starts; a finger already down still finishes its touch, so nothing
   // is left half dragged.
   if (phase == TouchPhase::BEGAN) {
-    if (!enabled) {
+    const bool inSeries = lastRefusedMs >= 0 && timeMs - lastRefusedMs < quietNeededMs;
+    if (!enabled || inSeries) {
       refused.insert(id);
+      lastRefusedMs = timeMs;
       return false;
     }
     refused.erase(id);
+    quietNeededMs = 0;
   } else if (refused.contains(id)) {
-    if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) refused.erase(id);
+    if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
+      refused.erase(id);
+      focused.erase(id);
+    }
     return false;
   }
   if (phase == TouchPhase::BEGAN || !fingers.contains(id)) fingers[id] = {x, y};
@@ -102,6 +108,11 @@ bool Input::key(std::string_view keyName, bool down) {
   Event event("key");
   event.set("keyName", std::string(keyName)).set("phase", down ? "down" : "up");
   return runtime.dispatch(event);
+}
+
+void Input::enableWhenQuiet(double quietMs) {
+  enabled = true;
+  quietNeededMs = quietMs;
 }
 
 void Input::setFocus(DisplayObject* object, int touchId) {

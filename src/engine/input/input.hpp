@@ -34,6 +34,9 @@ class Input {
   // Disabled input starts no new touch (scene changes disable it).
   void setEnabled(bool value) { enabled = value; }
   bool isEnabled() const { return enabled; }
+  // Enables input again once no touch has begun for `quietMs`: a quick series of taps that
+  // began while input was off was aimed at what was shown then, so all of it is refused.
+  void enableWhenQuiet(double quietMs);
 
   // Objects under a content point, topmost first (a group after its children).
   std::vector<DisplayObject*> objectsAt(Point content) const;
@@ -50,6 +53,8 @@ class Input {
   std::map<int, Ref<DisplayObject>> focused;
   std::set<int> refused;  // fingers that went down while input was disabled
   bool enabled = true;
+  double quietNeededMs = 0;
+  double lastRefusedMs = -1;  // when the last refused touch began; below 0: none yet
 };
 
 }  // namespace engine

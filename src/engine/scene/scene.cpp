@@ -6,6 +6,13 @@
 #include "engine/transition/transitions.hpp"
 
 namespace engine {
+namespace {
+
+// Taps that go on from the screen that left, faster than this apart, are not aimed at the one
+// that arrived: it takes its first tap once the fingers have rested this long.
+constexpr double ARRIVAL_QUIET_MS = 300;
+
+}  // namespace
 
 std::optional<SceneEffect> sceneEffectNamed(std::string_view name) {
   if (name.empty()) return SceneEffect::NONE;
@@ -114,7 +121,7 @@ void SceneManager::finish(const std::string& from, const std::string& to, const 
   current = to;
   if (Scene* toScene = scene(to)) toScene->enterScene(params);
   changing = false;
-  input.setEnabled(true);
+  input.enableWhenQuiet(ARRIVAL_QUIET_MS);
   removedScenes.clear();
   if (!queue.empty()) {
     Pending next = std::move(queue.front());

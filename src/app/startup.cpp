@@ -33,6 +33,8 @@ constexpr double DEEP_LINK_FADE_MS = 400;
 constexpr double WORLD_SELECTION_CROSS_FADE_MS = 120;
 constexpr int START_VOLUME = 5;
 constexpr std::size_t WORLD_BOARD_ID_LENGTH = 8;  // "global." and one digit
+// Writes the save file could not take are tried again this often, between frames.
+constexpr double SAVE_RETRY_MS = 2000;
 
 // One switch of the answer: absent or null reads as nothing; a value that is no flag spoils it.
 bool readSwitch(const nlohmann::json& answer, const char* field, std::optional<bool>& into) {
@@ -58,13 +60,17 @@ std::optional<RemoteConfiguration> readRemoteConfiguration(const nlohmann::json&
 
 }  // namespace
 
-Startup::Startup(Context& context, std::function<double()> wallClock) : context(context), wallClockMs(std::move(wallClock)) {
+Startup::Startup(Context& context, std::function<double()> wallClock)
+    : context(context), wallClockMs(std::move(wallClock)) {
   if (!wallClockMs) {
     wallClockMs = [] {
       return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
   }
 }
+
+// The storage outlives the start-up and may not tell the player through it any more.
+Startup::~Startup() { context.keyValueStorage.onUnsaved({}); }
 
 bool Startup::run(const StartOptions& options) {
   auto& app = context.app;
@@ -73,6 +79,12 @@ bool Startup::run(const StartOptions& options) {
   const auto& settings = context.gameConfiguration.settings;
 
   registerScenes(app.scenes(), context);
+  context.keyValueStorage.onUnsaved([this] {
+    context.alerts.show({"Progress not saved",
+                         "Your progress could not be saved yet. The game keeps it and saves it as soon as it can.",
+                         {"Ok"}},
+                        ownerId(), {});
+  });
   // The configuration, the sound handler's listeners, the touch mirror, the plug-in table and
   // its wrappers came up with the context; the save file opens and migrates here, before any read.
   const bool opened = options.documentsFolder ? context.openStorage(*options.documentsFolder)
@@ -81,6 +93,8 @@ bool Startup::run(const StartOptions& options) {
     engine::log::error("start-up: the save file cannot be opened");
     return false;
   }
+  app.timers().performWithDelay(ownerId(), SAVE_RETRY_MS, [this] { context.keyValueStorage.retryUnsaved(); },
+                                engine::REPEAT_FOREVER);
   if (context.online) startOnlinePlayer(options);
   plugins.adutils->startChartboostSession(settings.chartboostAppId, settings.chartboostSignature, "default");
   app.runtime().addListener("scoreflexPlayLevel", ownerId(), [this](const engine::Event& e) {

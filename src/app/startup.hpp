@@ -29,6 +29,7 @@ class Startup : public engine::Owner {
  public:
   // `wallClockMs`: a clock that runs on while the game is suspended (a monotonic one by default).
   explicit Startup(Context& context, std::function<double()> wallClockMs = {});
+  ~Startup() override;
 
   // False (one log line) when the save file cannot be opened: nothing else has started then.
   bool run(const StartOptions& options = {});

@@ -24,11 +24,8 @@ std::optional<LeaderboardLink> readLeaderboardLink(std::string_view leaderboardI
   }
   std::string levelId(rest);
   std::replace(levelId.begin(), levelId.end(), '.', '-');
-  // Only the catalogue's own spelling: "2-7", never "02-7" or "2-7-1".
+  if (!isCatalogueLevelId(levelId)) return std::nullopt;
   const auto world = getWorldNumber(levelId);
-  if (!world || !isCatalogueLevelId(levelId)) return std::nullopt;
-  const auto level = getLevelNumber(levelId, *world);
-  if (!level || makeLevelId(*world, *level) != levelId) return std::nullopt;
   return LeaderboardLink{LeaderboardLink::Kind::LEVEL, *world, levelId};
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <string>
 
 namespace game {
@@ -15,10 +16,34 @@ namespace {
 using engine::sql::Value;
 
 constexpr std::string_view NULL_TIMESTAMP = "NULL";
+
+// Every statement that changes the table: the only ones a write kept for the next start may hold.
+constexpr std::string_view CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
+    "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)";
+constexpr std::string_view DROP_TABLE = "DROP TABLE IF EXISTS storage";
+constexpr std::string_view INSERT =
+    "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?)";
+constexpr std::string_view INSERT_OR_IGNORE =
+    "INSERT OR IGNORE INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?)";
 constexpr std::string_view UPSERT =
     "INSERT INTO storage (key, value, synchronisationState, timestamp) VALUES (?, ?, ?, ?) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value, "
     "synchronisationState = excluded.synchronisationState, timestamp = excluded.timestamp";
+constexpr std::string_view UPDATE =
+    "UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? WHERE key = ?";
+constexpr std::string_view UPDATE_KEEPING_TIMESTAMP =
+    "UPDATE storage SET value = ?, synchronisationState = ? WHERE key = ?";
+constexpr std::string_view UPDATE_STATE = "UPDATE storage SET synchronisationState = ? WHERE key = ?";
+constexpr std::string_view RENAME_KEY = "UPDATE storage SET key = ? WHERE key = ?";
+constexpr std::string_view DELETE_KEY = "DELETE FROM storage WHERE key = ?";
+constexpr std::string_view DELETE_MATCHING = "DELETE FROM storage WHERE key LIKE ?";
+constexpr std::string_view DELETE_ALL = "DELETE FROM storage";
+const std::set<std::string, std::less<>> KNOWN_WRITES{
+    std::string(CREATE_TABLE), std::string(DROP_TABLE),       std::string(INSERT),
+    std::string(INSERT_OR_IGNORE), std::string(UPSERT),       std::string(UPDATE),
+    std::string(UPDATE_KEEPING_TIMESTAMP), std::string(UPDATE_STATE), std::string(RENAME_KEY),
+    std::string(DELETE_KEY), std::string(DELETE_MATCHING),    std::string(DELETE_ALL)};
 
 const std::string WORLD_SEED = std::string(GameConfiguration::WORLD_LOCKED_ID_PREFIX) + "1";
 const std::string LEVEL_SEED = std::string(GameConfiguration::LEVEL_LOCKED_ID_PREFIX) + "1-1";
@@ -56,12 +81,19 @@ std::optional<engine::sql::Statement> KeyValueStorage::prepare(std::string_view 
   return std::move(*statement);
 }
 
-bool KeyValueStorage::run(std::string_view sql, const std::vector<Value>& values) const {
+bool KeyValueStorage::run(std::string_view sql, std::vector<Value> values) {
   auto statement = prepare(sql, values);
   if (!statement) return false;
   if (auto ran = statement->run(); !ran) {
     engine::log::error("storage: {}", ran.error());
     return false;
+  }
+  if (!saveFile) return true;
+  StorageWrite write{std::string(sql), std::move(values)};
+  if (unit) {
+    unit->push_back(std::move(write));
+  } else {
+    saveFile->write({std::move(write)});
   }
   return true;
 }
@@ -80,6 +112,15 @@ bool KeyValueStorage::inTransaction(std::string_view what, Write write) {
     engine::log::error("storage: {}: {}", what, transaction.error());
     return false;
   }
+  // The transaction's writes go to the file together once it is committed, and not at all when
+  // it rolls back, also by an exception.
+  struct UnitScope {
+    std::optional<WriteUnit>& unit;
+    explicit UnitScope(std::optional<WriteUnit>& unit) : unit(unit) { unit.emplace(); }
+    ~UnitScope() { unit.reset(); }
+    UnitScope(const UnitScope&) = delete;
+    UnitScope& operator=(const UnitScope&) = delete;
+  } scope(unit);
   if (!write()) {
     engine::log::warn("storage: {} failed, nothing of it was written", what);
     return false;  // the transaction rolls back as it ends
@@ -88,6 +129,7 @@ bool KeyValueStorage::inTransaction(std::string_view what, Write write) {
     engine::log::error("storage: {}: {}", what, committed.error());
     return false;
   }
+  if (saveFile) saveFile->write(std::move(*unit));
   return true;
 }
 
@@ -105,7 +147,8 @@ bool KeyValueStorage::keepCopyBeforeWipe(std::string_view why) const {
   std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing, error);
   if (!error) std::filesystem::rename(partial, backup, error);
   if (error) {
-    std::filesystem::remove(partial, error);
+    std::error_code cleanup;  // its own code: the message tells why the copy failed
+    std::filesystem::remove(partial, cleanup);
     engine::log::error("storage: {} has {}, but cannot be copied to {}: {}; kept as it is", file.string(), why,
                        backup.string(), error.message());
     return false;
@@ -119,21 +162,35 @@ bool KeyValueStorage::seed() {
 }
 
 bool KeyValueStorage::createAndSeed() {
-  return run("CREATE TABLE IF NOT EXISTS storage (key TEXT PRIMARY KEY, value, "
-             "synchronisationState INTEGER DEFAULT 0, timestamp TEXT DEFAULT NULL)",
-             {}) &&
-         addData(WORLD_SEED, false) && addData(LEVEL_SEED, false);
+  return run(CREATE_TABLE, {}) && addData(WORLD_SEED, false) && addData(LEVEL_SEED, false);
 }
 
 bool KeyValueStorage::initDb(const std::filesystem::path& documentsFolder) {
-  auto opened = engine::sql::Database::open(documentsFolder / SAVE_FILE_NAME);
-  if (!opened) {
-    engine::log::error("storage: {}", opened.error());
+  saveFile.reset();  // a file opened before ends its writes while its copy is still there
+  auto copy = engine::sql::Database::open(engine::sql::Database::IN_MEMORY);
+  if (!copy) {
+    engine::log::error("storage: {}", copy.error());
     return false;
   }
-  database = std::move(*opened);
   file = documentsFolder / SAVE_FILE_NAME;
+  database = std::move(*copy);
+  saveFile = std::make_unique<SaveFile>(
+      file, SaveFile::Statements{KNOWN_WRITES, std::string(CREATE_TABLE), std::string(INSERT_OR_IGNORE)});
+  if (tellUnsaved) saveFile->onUnsaved(tellUnsaved);
+  if (!saveFile->open(*database)) {
+    saveFile.reset();
+    database.reset();
+    return false;
+  }
   return seed();
+}
+
+bool KeyValueStorage::retryUnsaved() { return !saveFile || saveFile->retry(); }
+bool KeyValueStorage::hasUnsaved() const { return saveFile && saveFile->hasUnsaved(); }
+
+void KeyValueStorage::onUnsaved(std::function<void()> tell) {
+  tellUnsaved = tell;
+  if (saveFile) saveFile->onUnsaved(std::move(tell));
 }
 
 bool KeyValueStorage::openReadOnly(const std::filesystem::path& documentsFolder) {
@@ -148,7 +205,18 @@ bool KeyValueStorage::openReadOnly(const std::filesystem::path& documentsFolder)
 }
 
 void KeyValueStorage::checkDBVersion() {
+  if (saveFile && saveFile->copy() == SaveFile::Copy::NONE) return;  // the file's version is not known
+  const auto found = customRequest("SELECT 1 FROM storage WHERE key = ?", {text(GameConfiguration::VERSION_DB_KEY)});
+  if (!found) {
+    engine::log::error("storage: the version of {} cannot be read; kept as it is", file.string());
+    return;
+  }
   const auto stored = getData(GameConfiguration::VERSION_DB_KEY);
+  if (!stored && saveFile && saveFile->copy() == SaveFile::Copy::RECOVERED && holdsMoreThanTheSeeds()) {
+    // The version row was lost with the damage, not a save of a build without versions.
+    addOrUpdateData(GameConfiguration::VERSION_DB_KEY, CURRENT_DB_VERSION);
+    return;
+  }
   int version = 0;
   if (stored) {
     const auto number = parseFiniteNumber(*stored);
@@ -168,20 +236,17 @@ void KeyValueStorage::checkDBVersion() {
 }
 
 bool KeyValueStorage::cleanDB() {
-  return inTransaction("wiping", [this] { return run("DROP TABLE IF EXISTS storage", {}) && createAndSeed(); });
+  return inTransaction("wiping", [this] { return run(DROP_TABLE, {}) && createAndSeed(); });
 }
 
 bool KeyValueStorage::addData(std::string_view key, const StorageValue& value, int state,
                               std::optional<std::string_view> timestamp) {
-  return run("INSERT OR IGNORE INTO storage (key, value, synchronisationState, timestamp) "
-             "VALUES (?, ?, ?, ?)",
-             {text(key), value.asText(), std::int64_t{state}, timestampText(timestamp)});
+  return run(INSERT_OR_IGNORE, {text(key), value.asText(), std::int64_t{state}, timestampText(timestamp)});
 }
 
 bool KeyValueStorage::updateData(std::string_view key, const StorageValue& value, int state,
                                  std::optional<std::string_view> timestamp) {
-  return run("UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? WHERE key = ?",
-             {value.asText(), std::int64_t{state}, timestampText(timestamp), text(key)});
+  return run(UPDATE, {value.asText(), std::int64_t{state}, timestampText(timestamp), text(key)});
 }
 
 bool KeyValueStorage::addOrUpdateData(std::string_view key, const StorageValue& value) {
@@ -225,26 +290,24 @@ std::vector<StorageRow> KeyValueStorage::getDatas(std::string_view pattern) cons
 }
 
 bool KeyValueStorage::deleteMatching(std::string_view pattern) {
-  return run("DELETE FROM storage WHERE key LIKE ?", {text(pattern)});
+  return run(DELETE_MATCHING, {text(pattern)});
 }
 
 bool KeyValueStorage::deleteKey(std::string_view key) {
-  return run("DELETE FROM storage WHERE key = ?", {text(key)});
+  return run(DELETE_KEY, {text(key)});
 }
 
 bool KeyValueStorage::updateKey(std::string_view oldKey, std::string_view newKey) {
   if (oldKey == newKey || !hasRow(oldKey)) return true;
   return inTransaction("renaming a key", [&] {
-    return run("DELETE FROM storage WHERE key = ?", {text(newKey)}) &&
-           run("UPDATE storage SET key = ? WHERE key = ?", {text(newKey), text(oldKey)});
+    return run(DELETE_KEY, {text(newKey)}) && run(RENAME_KEY, {text(newKey), text(oldKey)});
   });
 }
 
 bool KeyValueStorage::bulkInsert(const std::vector<BatchRow>& rows) {
   return inTransaction("batch insert", [&] {
     for (const auto& row : rows) {
-      if (!run("INSERT INTO storage (key, value, synchronisationState, timestamp) "
-               "VALUES (?, ?, ?, ?)",
+      if (!run(INSERT,
                {text(row.key), row.value.asText(), std::int64_t{row.state.value_or(SYNC_STATE_TO_SYNC)},
                 row.timestamp.value_or(std::string(NULL_TIMESTAMP))})) {
         return false;
@@ -260,11 +323,8 @@ bool KeyValueStorage::bulkUpdate(const std::vector<BatchRow>& rows) {
       const std::int64_t state = row.state.value_or(SYNC_STATE_NEVER_SYNC);
       const bool ran =
           row.timestamp
-              ? run("UPDATE storage SET value = ?, synchronisationState = ?, timestamp = ? "
-                    "WHERE key = ?",
-                    {row.value.asText(), state, *row.timestamp, text(row.key)})
-              : run("UPDATE storage SET value = ?, synchronisationState = ? WHERE key = ?",
-                    {row.value.asText(), state, text(row.key)});
+              ? run(UPDATE, {row.value.asText(), state, *row.timestamp, text(row.key)})
+              : run(UPDATE_KEEPING_TIMESTAMP, {row.value.asText(), state, text(row.key)});
       if (!ran) return false;
     }
     return true;
@@ -301,8 +361,7 @@ bool KeyValueStorage::batch(std::string_view what, const std::function<bool()>& 
 bool KeyValueStorage::setSyncState(int state, const std::vector<std::string>& keys) {
   return inTransaction("sync state change", [&] {
     for (const auto& key : keys) {
-      if (!run("UPDATE storage SET synchronisationState = ? WHERE key = ?",
-               {std::int64_t{state}, text(key)})) {
+      if (!run(UPDATE_STATE, {std::int64_t{state}, text(key)})) {
         return false;
       }
     }
@@ -322,6 +381,6 @@ std::optional<engine::sql::Rows> KeyValueStorage::customRequest(
   return std::move(*rows);
 }
 
-bool KeyValueStorage::clearAllData() { return run("DELETE FROM storage", {}); }
+bool KeyValueStorage::clearAllData() { return run(DELETE_ALL, {}); }
 
 }  // namespace game

@@ -1,14 +1,18 @@
 // The save file: one SQLite table `storage` of key/value rows in "data.db" of the documents
 // folder, the only code that speaks SQL. Every key, value and pattern goes in as a bound
-// parameter. Batch writes run in one transaction: all of their rows are written, or none.
+// parameter. Batch writes run in one transaction: all of their rows are written, or none. The run
+// reads and writes a copy of the table in memory, and every write also goes to the file, at
+// once or, while another program holds it or it cannot be written, later (see SaveFile).
 #pragma once
 
+#include "core/saveFile.hpp"
 #include "engine/events/dispatcher.hpp"
 #include "engine/sql/database.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +66,9 @@ class KeyValueStorage {
  public:
   explicit KeyValueStorage(engine::EventDispatcher& runtime) : runtime(runtime) {}
 
-  // Opens (creating it 0600) "data.db" in the folder, creates the table and inserts the seeds.
+  // Opens (creating it 0600) "data.db" in the folder, creates the table and inserts the seeds. A
+  // damaged file is moved aside and what it still holds goes into a fresh one; a file another
+  // program holds is written once it is free. False only for a file that cannot be used at all.
   bool initDb(const std::filesystem::path& documentsFolder);
   // Opens the folder's existing "data.db" so that nothing can change it: no file is made, no
   // table or seed is added, and every write fails.
@@ -71,7 +77,8 @@ class KeyValueStorage {
   // Dispatches "migrateDB" {sourceVersion, destinationVersion} when the stored version is
   // absent, unreadable or lower than the program's; a higher one is kept and logged. A file that
   // holds more than the seeds is first copied to "data.db.bak" beside it, with one log line; when
-  // the copy fails it is kept as it is.
+  // the copy fails it is kept as it is. Rows saved from a damaged file are never wiped, nor is a
+  // file that could not be read.
   void checkDBVersion();
   // Drops the table and seeds it again, in one transaction.
   bool cleanDB();
@@ -115,12 +122,18 @@ class KeyValueStorage {
                                                  const std::vector<engine::sql::Value>& values) const;
   bool clearAllData();
 
+  // Writes to the file what could not be written before; true when nothing waits any more.
+  bool retryUnsaved();
+  bool hasUnsaved() const;
+  // Called once in the run, when progress first cannot be written to the file.
+  void onUnsaved(std::function<void()> tell);
+
  private:
   bool createAndSeed();
   bool seed();
   std::optional<engine::sql::Statement> prepare(std::string_view sql,
                                                 const std::vector<engine::sql::Value>& values) const;
-  bool run(std::string_view sql, const std::vector<engine::sql::Value>& values) const;
+  bool run(std::string_view sql, std::vector<engine::sql::Value> values);
   bool hasRow(std::string_view key) const;
   bool holdsMoreThanTheSeeds() const;
   bool keepCopyBeforeWipe(std::string_view why) const;
@@ -128,7 +141,10 @@ class KeyValueStorage {
   bool inTransaction(std::string_view what, Write write);
 
   engine::EventDispatcher& runtime;
-  mutable std::optional<engine::sql::Database> database;
+  mutable std::optional<engine::sql::Database> database;  // the run's copy, or the file read-only
+  std::unique_ptr<SaveFile> saveFile;                      // behind the copy
+  std::function<void()> tellUnsaved;
+  std::optional<WriteUnit> unit;  // the writes of the transaction under way
   std::filesystem::path file;
   int batchDepth = 0;  // inside batch(): batch writes join its transaction
 };

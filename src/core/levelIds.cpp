@@ -53,7 +53,8 @@ bool isCatalogueLevelId(std::string_view levelId) {
   if (dash == std::string_view::npos) return false;
   const auto world = parseWholeNumber(levelId.substr(0, dash));
   const auto level = parseWholeNumber(levelId.substr(dash + 1));
-  return world && level && *level >= 1 && *level <= levelsInWorld(*world);
+  // Only the catalogue's own spelling: "2-7", never "02-7" or "2-+7".
+  return world && level && *level >= 1 && *level <= levelsInWorld(*world) && makeLevelId(*world, *level) == levelId;
 }
 
 std::optional<NextLevel> getNextLevelId(int world, std::string_view levelId) {

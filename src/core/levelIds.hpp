@@ -24,7 +24,7 @@ std::optional<int> getWorldNumber(std::string_view levelId);
 std::optional<int> getLevelNumber(std::string_view levelId, int world);
 std::optional<int> parseWorld(std::string_view worldText);
 
-// True for an id of the catalogue (world 1-4, level 1-25, 24 in world 4).
+// True for an id of the catalogue (world 1-4, level 1-25, 24 in world 4) as it writes them.
 bool isCatalogueLevelId(std::string_view levelId);
 
 struct NextLevel {

@@ -9,6 +9,7 @@
 
 #include "plugins/nativeLibraries.hpp"
 #include "screens/soundHandler.hpp"
+#include "support/heldLock.hpp"
 #include "support/logCapture.hpp"
 #include "support/tempFolder.hpp"
 
@@ -188,6 +189,34 @@ TEST_F(startup, aSaveFileThatCannotOpenStopsTheStart) {
   EXPECT_FALSE(boot.run({.documentsFolder = blocked}));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(app.scenes().currentSceneName(), "");
+}
+
+// Another program holding the save: the game starts, tells the player once, and writes the
+// progress between frames once the file is free.
+TEST_F(startup, aSaveHeldByAnotherProgramStartsAndIsWrittenOnceFree) {
+  {
+    engine::EventDispatcher runtime;
+    game::KeyValueStorage first{runtime};
+    ASSERT_TRUE(first.initDb(folder.path()));
+  }
+  testing_support::HeldLock holder(folder.path() / "data.db", "BEGIN; SELECT count(*) FROM storage");
+  ASSERT_TRUE(holder.holding());
+  start();
+  EXPECT_EQ(app.scenes().currentSceneName(), "introScene");
+  context.databaseHelper.unlockLevel("1-2");
+  advanceMs(5000);
+  EXPECT_TRUE(context.databaseHelper.isLevelUnlocked("1-2"));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Progress not saved: Your progress could not be saved yet. The game "
+                                              "keeps it and saves it as soon as it can."}));
+  EXPECT_TRUE(context.keyValueStorage.hasUnsaved());
+  holder.release();
+  advanceMs(2100);
+  EXPECT_FALSE(context.keyValueStorage.hasUnsaved());
+  engine::EventDispatcher runtime;
+  game::KeyValueStorage reader{runtime};
+  ASSERT_TRUE(reader.openReadOnly(folder.path()));
+  EXPECT_EQ(reader.getData("level-isLocked-1-2"), "false");
+  EXPECT_EQ(reader.getData("music-volume"), "5");
 }
 
 TEST_F(startup, theDebugStartOpensTheLevelScene) {

@@ -115,6 +115,21 @@ TEST_F(databaseHelper, aWipedSaveIsCopiedBesideFirst) {
   EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
+// A copy that cannot be made keeps the save as it is, and the line says why the copy failed.
+TEST_F(databaseHelper, aFailedCopyBeforeAWipeTellsItsOwnError) {
+  storage->deleteKey("db-version");
+  helper->unlockLevel("1-5");
+  std::filesystem::create_directory(folder.path() / "data.db.bak");
+  std::filesystem::create_directory(folder.path() / "data.db.bak" / "taken");
+  testing_support::LogCapture log;
+  restart();
+  EXPECT_TRUE(helper->isLevelUnlocked("1-5"));
+  ASSERT_EQ(log.countContaining("cannot be copied to"), 1u);
+  EXPECT_EQ(log.countContaining(": Success;"), 0u) << log.captured()[0];
+  EXPECT_EQ(log.countContaining("Is a directory") + log.countContaining("Directory not empty"), 1u)
+      << log.captured()[0];
+}
+
 TEST_F(databaseHelper, unlocksAreInsertOnly) {
   storage->addData("level-isLocked-1-9", "true");
   helper->unlockLevel("1-9");

@@ -8,10 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -195,22 +193,22 @@ TEST_F(keyValueStorage, anExistingFileKeepsItsRows) {
   EXPECT_EQ(reopened.getDatas("%").size(), 3u);
 }
 
-// Another process holding the save file's lock for a moment: start-up and writes wait for it.
-TEST_F(keyValueStorage, aLockHeldForAMomentIsWaitedFor) {
+// Another connection holding the save file's lock for a moment: start-up goes on at once, and the
+// write waits for the lock's end instead of the game.
+TEST_F(keyValueStorage, aLockHeldForAMomentOnlyDelaysTheWrite) {
   auto holder = engine::sql::Database::open(folder.path() / "docs" / "data.db");
   ASSERT_TRUE(holder);
   ASSERT_TRUE(holder->exec("BEGIN EXCLUSIVE"));
-  std::thread release([&holder] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(holder->exec("COMMIT"));
-  });
   KeyValueStorage second{runtime};
-  const bool opened = second.initDb(folder.path() / "docs");
-  const bool written = opened && second.addData("written", "yes");
-  release.join();
-  EXPECT_TRUE(opened);
-  EXPECT_TRUE(written);
-  EXPECT_EQ(storage.getData("written"), "yes");
+  ASSERT_TRUE(second.initDb(folder.path() / "docs"));
+  EXPECT_TRUE(second.addData("written", "yes"));
+  EXPECT_EQ(second.getData("written"), "yes");
+  EXPECT_TRUE(second.hasUnsaved());
+  ASSERT_TRUE(holder->exec("COMMIT"));
+  EXPECT_TRUE(second.retryUnsaved());
+  KeyValueStorage reopened{runtime};
+  ASSERT_TRUE(reopened.initDb(folder.path() / "docs"));
+  EXPECT_EQ(reopened.getData("written"), "yes");
 }
 
 // A process killed while it writes a batch leaves all of the batch or none of it.

@@ -41,7 +41,8 @@ TEST(levelIds, levelNumberAndWorldNumber) {
 
 TEST(levelIds, catalogueForm) {
   for (const char* id : {"1-1", "1-25", "3-25", "4-24"}) EXPECT_TRUE(game::isCatalogueLevelId(id)) << id;
-  for (const char* id : {"4-25", "0-1", "5-1", "1-0", "1-26", "1-1-old", "1-", "-1", "../1-1", "1-1 "}) {
+  for (const char* id : {"4-25", "0-1", "5-1", "1-0", "1-26", "1-1-old", "1-", "-1", "../1-1", "1-1 ",
+                          "01-1", "1-01", "+1-1", "1-+1"}) {
     EXPECT_FALSE(game::isCatalogueLevelId(id)) << id;
   }
   EXPECT_EQ(game::parseWorld("2"), 2);

@@ -4,6 +4,7 @@
 #include "engine/sprite/spriteGroup.hpp"
 #include "play/controllerFixture.hpp"
 #include "play/scoreController.hpp"
+#include "support/heldLock.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,29 @@ TEST_F(gamecontrollerEnd, oneBallThroughTheFourHole) {
   EXPECT_EQ(context.databaseHelper.getLevelSolution("1-1"), positions);
   EXPECT_EQ(context.databaseHelper.getNbStars("1-1"), std::to_string(infos.stars));
   EXPECT_EQ(controller.previousHighScore(), score.getScore());
+}
+
+// Another program reading the save as the level ends: the best run and the next level's unlock
+// are kept for the run and reach the file once it is free, never lost.
+TEST_F(gamecontrollerEnd, aBestRunMadeWhileAnotherProgramHoldsTheSaveIsWrittenLater) {
+  const auto documents = resources.path() / "documents";
+  testing_support::HeldLock holder(documents / "data.db", "BEGIN; SELECT count(*) FROM storage");
+  ASSERT_TRUE(holder.holding());
+  openLevel("1-1");
+  finishThrough(HOLE_X4);
+  waitForDialog();
+  const std::string best = formatNumber(score.getScore());
+  EXPECT_EQ(context.databaseHelper.getHighScore("1-1"), best);
+  EXPECT_TRUE(context.databaseHelper.isLevelUnlocked("1-2"));
+  EXPECT_TRUE(context.keyValueStorage.hasUnsaved());
+  holder.release();
+  EXPECT_TRUE(context.keyValueStorage.retryUnsaved());
+  engine::EventDispatcher runtime;
+  game::KeyValueStorage reader{runtime};
+  ASSERT_TRUE(reader.openReadOnly(documents));
+  EXPECT_EQ(reader.getData("level-score-1-1"), best);
+  EXPECT_EQ(reader.getData("level-solution-1-1"), level.getSerializedBlockPosition());
+  EXPECT_EQ(reader.getData("level-isLocked-1-2"), "false");
 }
 
 TEST_F(gamecontrollerEnd, orbsLeftAndAHoleResetTheTryWithoutADialog) {

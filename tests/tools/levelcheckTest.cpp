@@ -7,6 +7,7 @@
 #include "engine/events/dispatcher.hpp"
 #include "engine/files/folders.hpp"
 #include "engine/sprite/sheetFixture.hpp"
+#include "support/logCapture.hpp"
 #include "support/tempResources.hpp"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,36 @@ TEST_F(levelcheck, byHandAFingerReachesOnlyWhatAPlayerCan) {
         EXPECT_NEAR(got[i].at(key), value, 0.01) << c.given << " gave " << result.arrangement;
       }
     }
+  }
+}
+
+// A place off the screen is refused before a finger moves.
+TEST_F(levelcheck, byHandRefusesPlacesOffTheScreen) {
+  const char* const givens[] = {"id:1;x:80;y:48,id:1;x:96;y:1e308", "id:1;x:80;y:48,id:1;x:1e7;y:264",
+                                "id:1;x:80;y:48,id:1;x:-8;y:264"};
+  for (const char* given : givens) {
+    auto run = options(5);
+    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, given};
+    run.byHand = true;
+    testing_support::LogCapture log;
+    const auto result = ::levelcheck::runLevel("1-1", run);
+    ASSERT_TRUE(result.loaded) << given;
+    EXPECT_EQ(result.arrangement, "id:1;x:80;y:48,id:1;x:48;y:240,angle:0;id:3") << given;
+    EXPECT_EQ(log.countContaining("off the screen"), 1u) << given;
+  }
+}
+
+// So is an angle no finger can turn to: the block stays as it stood.
+TEST_F(levelcheck, byHandRefusesAnglesBeyondAFingersTurn) {
+  for (const char* given : {"id:1;x:80;y:48,id:3;angle:1e308", "id:1;x:80;y:48,id:3;angle:-1e7"}) {
+    auto run = options(5);
+    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, given};
+    run.byHand = true;
+    testing_support::LogCapture log;
+    const auto result = ::levelcheck::runLevel("1-1", run);
+    ASSERT_TRUE(result.loaded) << given;
+    EXPECT_NE(result.arrangement.find("angle:0;id:3"), std::string::npos) << result.arrangement;
+    EXPECT_EQ(log.countContaining("beyond a finger's turn"), 1u) << given;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "blocks/blockObject.hpp"
 #include "core/context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/display/stage.hpp"
 #include "play/draggableHandler.hpp"
 #include "play/gamecontroller.hpp"
 #include "play/levelLoader.hpp"
@@ -26,6 +27,8 @@ constexpr float TURN_STEP_DEGREES = 5;
 // How far from a turned block's centre the finger circles: inside the pick margin of 35.
 constexpr float TURN_RADIUS_BEYOND_EDGE = 20;
 constexpr int DIRECTIONS_TRIED = 8;
+// The designers' accumulated angles reach about 230,000 degrees; a finger turns no further.
+constexpr double MOST_TURN_DEGREES = 1e6;
 // Frames a finger rests before it lifts, so deferred steps of the drag run first.
 constexpr int SETTLE_FRAMES = 3;
 // The lower-right corner of a tutorial slide turns to the next one.
@@ -154,6 +157,14 @@ void tapThroughTutorial(engine::App& app, game::Context& context) {
   }
 }
 
+// A finger stays on the screen: a place beyond it is refused before a single step is counted.
+bool isOnScreen(double x, double y) {
+  return x >= 0 && x <= engine::CONTENT_WIDTH && y >= 0 && y <= engine::CONTENT_HEIGHT;
+}
+
+// Also keeps the turn's steps countable: the angle is cast to float and divided into steps.
+bool isTurnable(double angle) { return std::isfinite(angle) && std::abs(angle) <= MOST_TURN_DEGREES; }
+
 }  // namespace
 
 float dragGridBelow(float v) {
@@ -170,13 +181,19 @@ void layOutByHand(engine::App& app, game::Context& context, const std::string& l
     const game::SimpleRecord& entry = entries[i];
     const auto x = entry.find("x");
     const auto y = entry.find("y");
-    // A player leaves a block alone where it already stands, even where no finger could put it.
-    if (x != entry.end() && y != entry.end()) {
+    if (x != entry.end() && y != entry.end() && !isOnScreen(x->second, y->second)) {
+      engine::log::warn("{}: the place ({}, {}) of the block of tile {} is off the screen; not dragged", levelId,
+                        x->second, y->second, block->spriteId);
+    } else if (x != entry.end() && y != entry.end()) {
+      // A player leaves a block alone where it already stands, even where no finger could put it.
       const Point target{static_cast<float>(std::ceil(x->second)), static_cast<float>(std::ceil(y->second))};
       const Point at = centreOf(*block);
       if (at.x != target.x || at.y != target.y) drag(app, context, levelId, *block, target);
     }
-    if (const auto angle = entry.find("angle"); angle != entry.end()) {
+    if (const auto angle = entry.find("angle"); angle != entry.end() && !isTurnable(angle->second)) {
+      engine::log::warn("{}: the angle {} of the block of tile {} is beyond a finger's turn; not turned", levelId,
+                        angle->second, block->spriteId);
+    } else if (angle != entry.end()) {
       const auto target = static_cast<float>(std::floor(angle->second));
       if (block->view()->rotation() != target) turn(app, context, levelId, *block, target);
     }

@@ -10,6 +10,7 @@ namespace engine {
 
 struct Error {
   std::string message;
+  int code = 0;  // the library's own code of the failure, where it gives one
 };
 
 template <class T = void>
@@ -29,6 +30,8 @@ class [[nodiscard]] Result {
 
   // Empty on an ok result.
   const std::string& error() const { return ok() ? NO_ERROR : std::get<1>(state).message; }
+  int errorCode() const { return ok() ? 0 : std::get<1>(state).code; }
+  Error failure() const { return ok() ? Error{} : std::get<1>(state); }
 
  private:
   static inline const std::string NO_ERROR;
@@ -39,14 +42,16 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : failure(std::move(error.message)), failed(true) {}
+  Result(Error error) : reason(std::move(error)), failed(true) {}
 
   bool ok() const { return !failed; }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return failure; }
+  const std::string& error() const { return reason.message; }
+  int errorCode() const { return reason.code; }
+  const Error& failure() const { return reason; }
 
  private:
-  std::string failure;
+  Error reason;
   bool failed = false;
 };
 

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -28,22 +30,52 @@ Result<> createPrivateFile(const std::filesystem::path& file) {
   return {};
 }
 
+// The kind of a file that is not a regular one, for the message that refuses it.
+std::string_view kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  return "a special file";
+}
+
 }  // namespace
+
+bool isBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isDamaged(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isRefusedByTheData(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR ||
+         primary == SQLITE_RANGE || primary == SQLITE_TOOBIG;
+}
 
 Database::Database(std::shared_ptr<sqlite3> connection) : connection(std::move(connection)) {}
 
 Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode,
                                 std::chrono::milliseconds busyTimeout) {
   const bool inMemory = file == IN_MEMORY;
+  if (!inMemory) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return Error{fmt::format("sql: {} is {}, not a regular file; refused", file.string(), kindOf(info.st_mode))};
+    }
+  }
   if (!inMemory && mode == OpenMode::CREATE) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-      if (auto created = createPrivateFile(file); !created) return Error{created.error()};
+      if (auto created = createPrivateFile(file); !created) return created.failure();
     }
   }
   sqlite3* raw = nullptr;
   const int access = mode == OpenMode::READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  const int flags = access | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+  // The link check above and this open are two steps: SQLite itself refuses a link too.
+  const int flags = access | (inMemory ? SQLITE_OPEN_MEMORY : SQLITE_OPEN_NOFOLLOW);
   const int status = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   std::shared_ptr<sqlite3> connection(raw, sqlite3_close_v2);
   if (status != SQLITE_OK) {
@@ -53,6 +85,19 @@ Result<Database> Database::open(const std::filesystem::path& file, OpenMode mode
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
   return Database(std::move(connection));
+}
+
+Result<Database> Database::fromBytes(const std::string& bytes) {
+  auto opened = open(IN_MEMORY);
+  if (!opened) return opened;
+  const auto size = static_cast<sqlite3_int64>(bytes.size());
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (!copy && !bytes.empty()) return Error{"sql: out of memory for a copy of a database"};
+  std::copy(bytes.begin(), bytes.end(), copy);
+  const int status = sqlite3_deserialize(opened->connection.get(), "main", copy, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+  if (status != SQLITE_OK) return sqliteError(opened->connection.get(), "read a copy of a database");
+  return opened;
 }
 
 Result<Statement> Database::prepare(std::string_view sql) {
@@ -73,8 +118,23 @@ Result<Statement> Database::prepare(std::string_view sql) {
 Result<> Database::exec(std::string_view sql) { return execute(connection.get(), sql); }
 
 Result<Transaction> Database::begin() {
-  if (auto begun = execute(connection.get(), "BEGIN IMMEDIATE"); !begun) return Error{begun.error()};
+  if (auto begun = execute(connection.get(), "BEGIN IMMEDIATE"); !begun) return begun.failure();
   return Transaction(connection);
+}
+
+Result<> Database::copyTo(Database& target) {
+  sqlite3_backup* backup = sqlite3_backup_init(target.connection.get(), "main", connection.get(), "main");
+  if (!backup) return sqliteError(target.connection.get(), "copy");
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  const int code = stepped != SQLITE_DONE ? stepped : finished;
+  if (code == SQLITE_OK) return {};
+  const char* name = sqlite3_db_filename(connection.get(), "main");
+  return Error{fmt::format("sql: {}: copy: {}", name && *name ? name : "memory", sqlite3_errstr(code)), code};
+}
+
+void Database::setBusyTimeout(std::chrono::milliseconds busyTimeout) {
+  sqlite3_busy_timeout(connection.get(), static_cast<int>(busyTimeout.count()));
 }
 
 std::int64_t Database::changes() const { return sqlite3_changes64(connection.get()); }

@@ -19,14 +19,16 @@ std::string prefix(sqlite3* connection) {
 }  // namespace
 
 Error sqliteError(sqlite3* connection, std::string_view doing) {
-  return Error{fmt::format("{}{}: {}", prefix(connection), doing, sqlite3_errmsg(connection))};
+  return Error{fmt::format("{}{}: {}", prefix(connection), doing, sqlite3_errmsg(connection)),
+               sqlite3_extended_errcode(connection)};
 }
 
 Result<> execute(sqlite3* connection, std::string_view sql) {
   const std::string text(sql);
   char* message = nullptr;
   if (sqlite3_exec(connection, text.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return {};
-  Error error{fmt::format("{}'{}': {}", prefix(connection), text, message ? message : sqlite3_errmsg(connection))};
+  Error error{fmt::format("{}'{}': {}", prefix(connection), text, message ? message : sqlite3_errmsg(connection)),
+              sqlite3_extended_errcode(connection)};
   sqlite3_free(message);
   return error;
 }

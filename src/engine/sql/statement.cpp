@@ -26,7 +26,7 @@ Result<> Statement::bindNull(std::string_view name) { return bind(name, Value(nu
 
 Result<> Statement::bind(std::string_view name, const Value& value) {
   const auto position = positionOf(name);
-  if (!position) return Error{position.error()};
+  if (!position) return position.failure();
   return bindAt(*position, value, name);
 }
 
@@ -73,7 +73,7 @@ Result<Step> Statement::step() {
 Result<> Statement::run() {
   while (true) {
     const auto stepped = step();
-    if (!stepped) return Error{stepped.error()};
+    if (!stepped) return stepped.failure();
     if (*stepped == Step::DONE) return {};
   }
 }
@@ -83,7 +83,7 @@ Result<Rows> Statement::rows() {
   for (int column = 0; column < columnCount(); ++column) rows.columns.push_back(columnName(column));
   while (true) {
     const auto stepped = step();
-    if (!stepped) return Error{stepped.error()};
+    if (!stepped) return stepped.failure();
     if (*stepped == Step::DONE) return rows;
     auto& row = rows.values.emplace_back();
     for (int column = 0; column < columnCount(); ++column) row.push_back(this->column(column));

@@ -197,33 +197,28 @@ TEST_F(levelcheck, byHandAFingerReachesOnlyWhatAPlayerCan) {
   }
 }
 
-// A place off the screen is refused before a finger moves.
-TEST_F(levelcheck, byHandRefusesPlacesOffTheScreen) {
-  const char* const givens[] = {"id:1;x:80;y:48,id:1;x:96;y:1e308", "id:1;x:80;y:48,id:1;x:1e7;y:264",
-                                "id:1;x:80;y:48,id:1;x:-8;y:264"};
-  for (const char* given : givens) {
+// A place off the screen, or an angle no finger can turn to, is refused before a finger moves:
+// the block stays as it stood.
+TEST_F(levelcheck, byHandRefusesWhatNoFingerReaches) {
+  const struct {
+    const char* given;
+    const char* refusal;
+  } cases[] = {
+      {"id:1;x:80;y:48,id:1;x:96;y:1e308", "off the screen"},
+      {"id:1;x:80;y:48,id:1;x:1e7;y:264", "off the screen"},
+      {"id:1;x:80;y:48,id:1;x:-8;y:264", "off the screen"},
+      {"id:1;x:80;y:48,id:3;angle:1e308", "beyond a finger's turn"},
+      {"id:1;x:80;y:48,id:3;angle:-1e7", "beyond a finger's turn"},
+  };
+  for (const auto& c : cases) {
     auto run = options(5);
-    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, given};
+    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, c.given};
     run.byHand = true;
     testing_support::LogCapture log;
     const auto result = ::levelcheck::runLevel("1-1", run);
-    ASSERT_TRUE(result.loaded) << given;
-    EXPECT_EQ(result.arrangement, "id:1;x:80;y:48,id:1;x:48;y:240,angle:0;id:3") << given;
-    EXPECT_EQ(log.countContaining("off the screen"), 1u) << given;
-  }
-}
-
-// So is an angle no finger can turn to: the block stays as it stood.
-TEST_F(levelcheck, byHandRefusesAnglesBeyondAFingersTurn) {
-  for (const char* given : {"id:1;x:80;y:48,id:3;angle:1e308", "id:1;x:80;y:48,id:3;angle:-1e7"}) {
-    auto run = options(5);
-    run.arrangement = {::levelcheck::Arrangement::Kind::GIVEN, given};
-    run.byHand = true;
-    testing_support::LogCapture log;
-    const auto result = ::levelcheck::runLevel("1-1", run);
-    ASSERT_TRUE(result.loaded) << given;
-    EXPECT_NE(result.arrangement.find("angle:0;id:3"), std::string::npos) << result.arrangement;
-    EXPECT_EQ(log.countContaining("beyond a finger's turn"), 1u) << given;
+    ASSERT_TRUE(result.loaded) << c.given;
+    EXPECT_EQ(result.arrangement, "id:1;x:80;y:48,id:1;x:48;y:240,angle:0;id:3") << c.given;
+    EXPECT_EQ(log.countContaining(c.refusal), 1u) << c.given;
   }
 }
 

@@ -2,9 +2,9 @@
 # for it and exits with 0.
 # The levels that pass today; widen the list as redesigned levels land.
 set(levels 1-2 1-5 1-6 1-18 1-22
-           2-6 2-7
-           3-1 3-3 3-4 3-5 3-6 3-7 3-8 3-9 3-10 3-12 3-13 3-14 3-15 3-16 3-17 3-18 3-19 3-21 3-22 3-23
-           3-24 3-25
+           2-3 2-4 2-5 2-6 2-7 2-8
+           3-1 3-2 3-3 3-4 3-5 3-6 3-7 3-8 3-9 3-10 3-11 3-12 3-13 3-14 3-15 3-16 3-17 3-18 3-19
+           3-20 3-21 3-22 3-23 3-24 3-25
            4-1 4-2 4-3 4-4 4-5 4-6 4-7 4-8 4-9 4-10 4-11 4-12 4-13 4-14 4-15 4-16 4-17 4-18 4-19 4-20
            4-21 4-22 4-23 4-24)
 execute_process(COMMAND ${LEVELCHECK} --audit ${levels} OUTPUT_VARIABLE findings ERROR_VARIABLE figures

@@ -96,6 +96,9 @@ class GameController : public engine::Owner, public engine::Listener, public Pic
   engine::SpriteGroup* starLight() const { return glow.get(); }
   engine::DisplayObject* fallableLimit() const;
   ConfirmDialog* freeSolutionOffer() const;
+  // The back key reaches the topmost box first: an open offer takes it as its NO. False when
+  // no offer is open.
+  bool declineFreeSolutionOffer();
   PauseDialog* pauseDialog() const { return pause.get(); }
   EndLevelDialog& endLevelDialog() { return endDialog; }
   engine::DisplayObject* tutorialHandler() const { return tutorial.get(); }

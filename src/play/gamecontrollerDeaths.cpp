@@ -196,6 +196,12 @@ void GameController::offerFreeSolution() {
 
 ConfirmDialog* GameController::freeSolutionOffer() const { return dynamic_cast<ConfirmDialog*>(offer.get()); }
 
+bool GameController::declineFreeSolutionOffer() {
+  ConfirmDialog* box = freeSolutionOffer();
+  if (box) box->answer(false);
+  return box != nullptr;
+}
+
 void GameController::showIngameHelp() {
   engine::Group* parent = displayGroup.get();
   if (!parent || helpGroup || helpShown >= 3) return;

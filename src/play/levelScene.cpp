@@ -13,7 +13,6 @@
 #include "play/playServices.hpp"
 #include "play/solutionEntries.hpp"
 #include "play/worldDefinition.hpp"
-#include "screens/confirmDialog.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -272,9 +271,7 @@ bool LevelScene::onKey(const engine::Event& key) {
   }
   if (phase == "up" && ownPress) {
     ownPress = false;
-    // The topmost box answers first: an open offer of the solution takes the key as its NO.
-    if (ConfirmDialog* offer = controller.freeSolutionOffer()) offer->answer(false);
-    else context.app.runtime().dispatch(engine::Event("onPause"));
+    if (!controller.declineFreeSolutionOffer()) context.app.runtime().dispatch(engine::Event("onPause"));
     return true;
   }
   return false;

@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-
 #include <cstdio>
 
 namespace game {
